@@ -44,5 +44,6 @@ class TextInputStream {
   virtual void SetEncoding(TextEncoding encoding) = 0;
   // The next line without its terminator; empty when no data is left. Throws FileError on a read error.
   virtual std::string ReadLine() = 0;
-  virtual bool EOF() const = 0;
+  // TextInputStream.EOF; C reserves the name EOF for a macro, so it is spelt Eof here.
+  virtual bool Eof() const = 0;
 };

@@ -17,6 +17,9 @@ class ModalServices {
 
 // nullptr restores the real dialogs.
 void RuntimeSetModalServices(ModalServices* services);
+// The real dialogs (Qt's message box; Qt's own open-file dialog, into which a path can be typed), whatever is
+// installed; tests drive them through this.
+ModalServices& RuntimeQtModalServices();
 
 // A modal message box with the text and one "OK" button; returns when dismissed.
 void MsgBox(const std::string& text);

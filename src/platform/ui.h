@@ -13,6 +13,9 @@
 class QWidget;  // opaque: only the platform and tests look inside
 class MenuBar;
 class Window;
+namespace platform {
+class MenuViewImpl;
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Menus. A MenuItem serves as menu, item and separator (text "-"); a MenuBar accepts appended menus as soon as
@@ -45,14 +48,22 @@ class MenuItem {
   MenuItem* Parent() const;
 
  private:
+  friend class MenuBar;
+  friend class platform::MenuViewImpl;
+  void Changed();  // the tree below a shown bar changed: the windows showing it rebuild their menus
   struct State;
   std::unique_ptr<State> d_;
 };
 
-// Chosen, it ends the application through the framework's quit action.
+// Chosen, it ends the application through the framework's quit action (status 0).
 class QuitMenuItem : public MenuItem {};
 
-class MenuBar : public MenuItem {};
+// The windows and the application that show a bar let go of it when it is destroyed.
+class MenuBar : public MenuItem {
+ public:
+  MenuBar() = default;
+  ~MenuBar() override;
+};
 
 // ---------------------------------------------------------------------------------------------------------
 // Controls. A control is made with new, constructed, and added to a window under a name; from then on the
@@ -83,6 +94,9 @@ class RectControl : public Object {
 
  private:
   friend class Window;
+  void AttachTo(Window* window, const std::string& name);
+  void ApplyGeometry();
+  void ApplyFont();
   struct State;
   std::unique_ptr<State> d_;
 };
@@ -98,6 +112,9 @@ class PushButton : public RectControl {
 
  protected:
   void ApplyProperty(const std::string& name, const PropertyValue& value) override;
+
+ private:
+  std::function<void()> action_;
 };
 
 class StaticText : public RectControl {
@@ -178,8 +195,15 @@ class Window : public Object {
   void ApplyProperty(const std::string& name, const PropertyValue& value) override;
 
  private:
+  friend class RectControl;
   [[noreturn]] static void ThrowUnknownControl(std::string_view name);
   [[noreturn]] static void ThrowWrongClass(std::string_view name);
+  void UpdateGeometry();
+  void UpdateFlags();
+  void UpdateTabOrder();
+  void PlaceControls();
+  void PressButtonFor(bool cancel);  // Return presses the default button, Escape the cancel button
+  void FocusFirstEditField();
   struct State;
   std::unique_ptr<State> d_;
 };

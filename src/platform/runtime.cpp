@@ -1,0 +1,355 @@
+#include "platform/runtime.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <QWidget>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "platform/background_task.h"
+#include "platform/internal.h"
+#include "platform/modal.h"
+#include "platform/ui.h"
+
+namespace {
+
+// Everything the runtime holds between RuntimeInit and RuntimeExit. RuntimeExit empties it, so that a process
+// (a test program) can start and stop the runtime again and again.
+struct RuntimeState {
+  QApplication* app = nullptr;
+  bool ownsApp = false;
+  bool started = false;
+  std::unique_ptr<QTranslator> translator;
+
+  bool quitRequested = false;
+  int exitStatus = 0;
+  bool reported = false;  // an unhandled exception was reported: the run failed
+  std::exception_ptr handlerException;
+
+  std::vector<QEventLoop*> loops;  // the framework's running loops, outermost first
+  bool running = false;            // inside RuntimeRun
+  int busy = 0;                    // program code on the stack
+  bool purgePosted = false;
+  std::vector<Window*> open;
+  std::vector<Window*> closed;
+
+  std::unique_ptr<Application> appObject;
+  std::vector<FileTypeRegistration> fileTypes;
+};
+
+RuntimeState& S() {
+  static RuntimeState state;
+  return state;
+}
+
+// Qt keeps references to these for the application object's whole life. The program reads no command line,
+// so Qt sees none either.
+int qtArgc = 1;
+char qtProgramName[] = "umsatzbote";
+char* qtArgv[] = {qtProgramName, nullptr};
+
+constexpr const char* kNoDisplay = "Umsatzbote braucht eine grafische Anzeige: ";
+
+bool ConnectsTo(const std::string& socketPath, bool abstract) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::size_t offset = abstract ? 1 : 0;  // an abstract name starts with a NUL byte
+  if (socketPath.size() + offset >= sizeof(addr.sun_path)) {
+    ::close(fd);
+    return false;
+  }
+  std::memcpy(addr.sun_path + offset, socketPath.data(), socketPath.size());
+  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + socketPath.size());
+  const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), length) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// Whether a display can be reached; otherwise why not. Only the common cases are checked here (no display
+// named, or a local X server that does not answer); anything Qt still cannot open is caught while it starts.
+bool DisplayAvailable(std::string& reason) {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform != nullptr && *platform != '\0') return true;  // chosen explicitly (offscreen for tests)
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (wayland != nullptr && *wayland != '\0') return true;
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') {
+    reason = "weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt.";
+    return false;
+  }
+  // ":N", ":N.S" or "unix:N": a local server listening on /tmp/.X11-unix/XN.
+  std::string name = display;
+  if (name.rfind("unix:", 0) == 0) name.erase(0, 4);
+  if (name.empty() || name[0] != ':') return true;
+  const std::string number = name.substr(1, name.find('.') == std::string::npos ? std::string::npos
+                                                                                 : name.find('.') - 1);
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return true;
+  const std::string path = "/tmp/.X11-unix/X" + number;
+  if (ConnectsTo(path, false) || ConnectsTo(path, true)) return true;
+  reason = "der X-Server " + std::string(display) + " antwortet nicht.";
+  return false;
+}
+
+// While Qt starts, a fatal message means it found no usable display after all: say so in one line and end
+// with status 1 instead of aborting.
+QtMessageHandler previousHandler = nullptr;
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr, "%s%s\n", kNoDisplay, message.toLocal8Bit().constData());
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+  if (previousHandler != nullptr) previousHandler(type, context, message);
+}
+
+void LoadGermanQtTexts(RuntimeState& s) {
+  auto translator = std::make_unique<QTranslator>();
+  if (translator->load(QLocale(QLocale::German, QLocale::Germany), "qtbase", "_",
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator.get());
+    s.translator = std::move(translator);
+  }
+}
+
+void PurgeClosedWindows() {
+  auto& s = S();
+  if (s.busy > 0 || s.closed.empty()) return;
+  auto dead = std::move(s.closed);
+  s.closed.clear();
+  for (Window* window : dead) delete window;
+}
+
+void PostPurge() {
+  auto& s = S();
+  if (s.purgePosted || s.app == nullptr || s.closed.empty()) return;
+  s.purgePosted = true;
+  QMetaObject::invokeMethod(
+      s.app,
+      [] {
+        S().purgePosted = false;
+        PurgeClosedWindows();
+      },
+      Qt::QueuedConnection);
+}
+
+std::string Describe(const std::exception_ptr& error) {
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+  }
+  return "unbekannter Fehler";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+
+bool RuntimeInit() {
+  auto& s = S();
+  if (s.started) return true;
+  if (QCoreApplication::instance() == nullptr) {
+    std::string reason;
+    if (!DisplayAvailable(reason)) {
+      std::fprintf(stderr, "%s%s\n", kNoDisplay, reason.c_str());
+      return false;
+    }
+    previousHandler = qInstallMessageHandler(StartupMessageHandler);
+    s.app = new QApplication(qtArgc, qtArgv);
+    qInstallMessageHandler(previousHandler);
+    s.ownsApp = true;
+  } else {
+    s.app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (s.app == nullptr) {
+      std::fprintf(stderr, "%sdas Programm läuft ohne Fenster-Anwendung.\n", kNoDisplay);
+      return false;
+    }
+    s.ownsApp = false;
+  }
+  // Whether to end when the last window closes is decided below (ReleaseWindow), with the framework's loops.
+  s.app->setQuitOnLastWindowClosed(false);
+  QGuiApplication::setApplicationDisplayName("Umsatzbote");
+  // Someone outside asked Qt itself to quit (the session ending): end the run like a Quit.
+  QObject::connect(s.app, &QCoreApplication::aboutToQuit, s.app, [] {
+    if (!S().quitRequested) Quit(0);
+  });
+  LoadGermanQtTexts(s);
+  s.started = true;
+  return true;
+}
+
+void RunFrameworkInitialization(const std::function<void()>& startup) {
+  platform::RequireRuntime();
+  // Long loops of the program call the hook; it lets the windows paint, never takes user input, so that no
+  // click can start a second run of a handler while one is working.
+  RuntimeSetBackgroundTaskHandler([] {
+    if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  });
+  if (startup) startup();
+}
+
+void RuntimeRun() {
+  platform::RequireRuntime();
+  auto& s = S();
+  s.running = true;
+  platform::RunLoopUntil([] { return false; });
+  s.running = false;
+  if (s.handlerException) std::rethrow_exception(std::exchange(s.handlerException, nullptr));
+}
+
+void Quit(int status) {
+  auto& s = S();
+  s.quitRequested = true;
+  s.exitStatus = status;
+  platform::WakeLoops();
+}
+
+int RuntimeExit() {
+  auto& s = S();
+  const int status = s.reported ? 1 : s.exitStatus;
+  RuntimeSetBackgroundTaskHandler({});
+  // Windows first: their widgets must go before the application object of Qt.
+  while (!s.open.empty() || !s.closed.empty()) {
+    Window* window = !s.open.empty() ? s.open.back() : s.closed.back();
+    delete window;  // ~Window takes it off the lists
+  }
+  s.appObject.reset();
+  s.fileTypes.clear();
+  if (s.translator) QCoreApplication::removeTranslator(s.translator.get());
+  s.translator.reset();
+  if (s.app != nullptr) QObject::disconnect(s.app, &QCoreApplication::aboutToQuit, s.app, nullptr);
+  if (s.ownsApp) delete s.app;
+  s = RuntimeState{};
+  return status;
+}
+
+void RuntimeUnhandledException(std::exception_ptr error) {
+  auto& s = S();
+  const std::string text = Describe(error);
+  std::fprintf(stderr, "Umsatzbote: unbehandelter Fehler: %s\n", text.c_str());
+  std::fflush(stderr);
+  s.reported = true;
+  if (s.started || platform::ModalServicesReplaced()) MsgBox("Unerwarteter Fehler: " + text);
+}
+
+std::exception_ptr RuntimeTakeHandlerException() { return std::exchange(S().handlerException, nullptr); }
+
+void RuntimeRegisterAppObject(std::unique_ptr<Application> app) { S().appObject = std::move(app); }
+
+Application* RuntimeAppObject() { return S().appObject.get(); }
+
+void RuntimeRegisterFileType(const std::string& name, const std::string& macCreator, const std::string& macType,
+                             const std::string& extensions) {
+  auto& types = S().fileTypes;
+  FileTypeRegistration reg{name, macCreator, macType, extensions};
+  for (auto& t : types) {
+    if (t.name == name) {
+      t = std::move(reg);
+      return;
+    }
+  }
+  types.push_back(std::move(reg));
+}
+
+void RuntimeDeregisterFileType(const std::string& name) {
+  auto& types = S().fileTypes;
+  std::erase_if(types, [&](const FileTypeRegistration& t) { return t.name == name; });
+}
+
+std::optional<FileTypeRegistration> RuntimeFindFileType(std::string_view name) {
+  for (const auto& t : S().fileTypes) {
+    if (t.name == name) return t;
+  }
+  return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+namespace platform {
+
+bool RuntimeStarted() { return S().started; }
+
+void RequireRuntime() {
+  if (!S().started) throw RuntimeError("Die Laufzeit ist nicht gestartet");
+}
+
+void Dispatch(const std::function<void()>& code) {
+  auto& s = S();
+  if (s.handlerException || !code) return;
+  BusyScope busy;
+  try {
+    code();
+  } catch (...) {
+    if (!s.handlerException) s.handlerException = std::current_exception();
+    WakeLoops();
+  }
+}
+
+bool HandlerFailed() { return static_cast<bool>(S().handlerException); }
+
+void RunLoopUntil(const std::function<bool()>& done) {
+  auto& s = S();
+  QEventLoop loop;
+  s.loops.push_back(&loop);
+  while (!done() && !s.quitRequested && !s.handlerException) {
+    // -1: Qt itself is quitting and will run no loop any more.
+    if (loop.exec() == -1) {
+      s.quitRequested = true;
+      break;
+    }
+  }
+  s.loops.erase(std::find(s.loops.begin(), s.loops.end(), &loop));
+}
+
+void WakeLoops() {
+  for (QEventLoop* loop : S().loops) loop->exit(0);
+}
+
+bool QuitRequested() { return S().quitRequested; }
+
+BusyScope::BusyScope() { ++S().busy; }
+
+BusyScope::~BusyScope() {
+  if (--S().busy == 0) PostPurge();
+}
+
+void HoldWindow(Window* window) { S().open.push_back(window); }
+
+void ReleaseWindow(Window* window) {
+  auto& s = S();
+  auto it = std::find(s.open.begin(), s.open.end(), window);
+  if (it == s.open.end()) return;
+  s.open.erase(it);
+  s.closed.push_back(window);
+  PostPurge();
+  // With no window left to act in, the application ends, as the user cannot reach it any more.
+  const bool anyVisible = std::any_of(s.open.begin(), s.open.end(), [](Window* w) {
+    return w->Widget() != nullptr && w->Widget()->isVisible();
+  });
+  if (s.running && !anyVisible && !s.quitRequested) Quit(0);
+}
+
+void ForgetWindow(Window* window) {
+  auto& s = S();
+  std::erase(s.open, window);
+  std::erase(s.closed, window);
+}
+
+const std::vector<Window*>& OpenWindows() { return S().open; }
+
+}  // namespace platform
