@@ -48,16 +48,23 @@ class FakeModalServices : public ModalServices {
 };
 
 // Starts the runtime before each test and stops it after, with FakeModalServices answering the modal boxes.
-// exitStatus is what RuntimeExit returned; a test that wants to check it calls StopRuntime() itself.
+// A test that wants the exit status calls StopRuntime() itself; one that runs several start-stop rounds calls
+// StartRuntime() and StopRuntime() for each.
 class RuntimeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(RuntimeInit());
-    started_ = true;
-    RuntimeSetModalServices(&modal);
-  }
+  void SetUp() override { ASSERT_TRUE(StartRuntime()); }
   void TearDown() override { StopRuntime(); }
 
+  bool StartRuntime() {
+    if (!started_) {
+      if (!RuntimeInit()) return false;
+      started_ = true;
+      RuntimeSetModalServices(&modal);
+    }
+    return true;
+  }
+
+  // Stops the runtime (once) and returns what RuntimeExit returned.
   int StopRuntime() {
     if (started_) {
       RuntimeSetModalServices(nullptr);
@@ -100,6 +107,7 @@ void WhenModalShown(std::function<void(D*)> fn, int timeoutMs = 5000) {
   auto poll = std::make_shared<std::function<void()>>();
   *poll = [fn = std::move(fn), deadline, poll]() mutable {
     if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget()); d != nullptr && d->isVisible()) {
+      if (!d->isActiveWindow() && !QTest::qWaitForWindowActive(d, 1000)) QApplication::setActiveWindow(d);
       fn(d);
       *poll = nullptr;  // breaks the cycle
       return;
