@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -37,11 +38,27 @@ QWidget* DialogParent() {
   return parent != nullptr ? parent : QApplication::activeWindow();
 }
 
+// After a dialog, the window the user was in takes the keys again, also on a desktop without a window manager
+// that would see to it.
+class GiveBackActivation {
+ public:
+  GiveBackActivation() : window_(QApplication::activeWindow()) {}
+  ~GiveBackActivation() {
+    if (window_ != nullptr && window_->isVisible()) window_->activateWindow();
+  }
+  GiveBackActivation(const GiveBackActivation&) = delete;
+  GiveBackActivation& operator=(const GiveBackActivation&) = delete;
+
+ private:
+  QPointer<QWidget> window_;
+};
+
 class QtModalServices final : public ModalServices {
  public:
   void ShowMessage(const std::string& text) override {
     platform::RequireRuntime();
     platform::BusyScope busy;
+    GiveBackActivation activation;
     QMessageBox box(DialogParent());
     box.setWindowTitle(QGuiApplication::applicationDisplayName());
     box.setTextFormat(Qt::PlainText);
@@ -56,6 +73,7 @@ class QtModalServices final : public ModalServices {
   std::optional<std::string> ChooseFile(const std::string& filterName) override {
     platform::RequireRuntime();
     platform::BusyScope busy;
+    GiveBackActivation activation;
     QFileDialog dialog(DialogParent());
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

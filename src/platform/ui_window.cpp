@@ -151,6 +151,7 @@ MenuBar* Window::GetMenuBar() const { return d_->menuBar; }
 void Window::ShowModal() {
   if (!d_->open) return;
   platform::BusyScope busy;  // this window stays alive until the wait is over, closed or not
+  QPointer<QWidget> before = QApplication::activeWindow();
   QWidget* top = d_->top;
   if (top->windowModality() != Qt::ApplicationModal) {
     if (top->isVisible()) top->hide();  // modality changes only while hidden
@@ -166,6 +167,8 @@ void Window::ShowModal() {
     top->setWindowModality(Qt::NonModal);
     top->show();
   }
+  // The window the user came from takes the keys again (a window manager would do it, where there is one).
+  if (before != nullptr && before != top && before->isVisible()) before->activateWindow();
   // A handler that failed while this window waited: the failure goes on through the code that waited.
   if (auto error = RuntimeTakeHandlerException()) std::rethrow_exception(error);
 }
