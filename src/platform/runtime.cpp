@@ -49,8 +49,10 @@ struct RuntimeState {
   std::vector<FileTypeRegistration> fileTypes;
 };
 
+// Never destroyed: a menu bar or window still alive at the end of the process may ask for it while static
+// objects are being torn down.
 RuntimeState& S() {
-  static RuntimeState state;
+  static RuntimeState& state = *new RuntimeState;
   return state;
 }
 
