@@ -60,7 +60,7 @@ class QtModalServices final : public ModalServices {
     platform::BusyScope busy;
     GiveBackActivation activation;
     QMessageBox box(DialogParent());
-    box.setWindowTitle(QGuiApplication::applicationDisplayName());
+    box.setWindowTitle(QStringLiteral("Umsatzbote"));
     box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(text));
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -106,16 +107,33 @@ bool DisplayAvailable(std::string& reason) {
   return false;
 }
 
-// While Qt starts, a fatal message means it found no usable display after all: say so in one line and end
-// with status 1 instead of aborting.
+// While Qt starts, its messages are held back: a fatal one means it found no usable display after all, and then
+// one line says so and the program ends with status 1 instead of aborting. Otherwise they are passed on.
 QtMessageHandler previousHandler = nullptr;
-void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+std::vector<std::tuple<QtMsgType, QString>> heldMessages;
+
+std::string DisplayName() {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* display = std::getenv("DISPLAY");
+  if (display != nullptr && *display != '\0') return display;
+  if (wayland != nullptr && *wayland != '\0') return wayland;
+  return "(keine)";
+}
+
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type == QtFatalMsg) {
-    std::fprintf(stderr, "%s%s\n", kNoDisplay, message.toLocal8Bit().constData());
+    std::fprintf(stderr, "%sdie Anzeige %s ist nicht erreichbar.\n", kNoDisplay, DisplayName().c_str());
     std::fflush(stderr);
     std::_Exit(1);
   }
-  if (previousHandler != nullptr) previousHandler(type, context, message);
+  heldMessages.emplace_back(type, message);
+}
+
+void PassOnHeldMessages() {
+  for (const auto& [type, message] : heldMessages) {
+    if (previousHandler != nullptr) previousHandler(type, QMessageLogContext(), message);
+  }
+  heldMessages.clear();
 }
 
 void LoadGermanQtTexts(RuntimeState& s) {
@@ -174,6 +192,7 @@ bool RuntimeInit() {
     previousHandler = qInstallMessageHandler(StartupMessageHandler);
     s.app = new QApplication(qtArgc, qtArgv);
     qInstallMessageHandler(previousHandler);
+    PassOnHeldMessages();
     s.ownsApp = true;
   } else {
     s.app = qobject_cast<QApplication*>(QCoreApplication::instance());
@@ -185,7 +204,6 @@ bool RuntimeInit() {
   }
   // Whether to end when the last window closes is decided below (ReleaseWindow), with the framework's loops.
   s.app->setQuitOnLastWindowClosed(false);
-  QGuiApplication::setApplicationDisplayName("Umsatzbote");
   // Someone outside asked Qt itself to quit (the session ending): end the run like a Quit.
   QObject::connect(s.app, &QCoreApplication::aboutToQuit, s.app, [] {
     if (!S().quitRequested) Quit(0);
