@@ -1,5 +1,8 @@
 #include "import/booking_builder.h"
 
+#include <bit>
+#include <charconv>
+#include <cstring>
 #include <string_view>
 
 #include "platform/background_task.h"
@@ -21,24 +24,41 @@ struct Spalten {
   std::int32_t zweck = 0;
 };
 
+// Bytes of w that are ';', each marked by its high bit (exact: no carry crosses a byte).
+std::uint64_t Semikolons(std::uint64_t w) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+  const std::uint64_t x = w ^ 0x3B3B3B3B3B3B3B3Bu;
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
 // Cuts a line into felder[1..n] in one pass: the pieces between its ";", missing ones empty, those beyond n
-// ignored. felder[0] stays empty. The pieces point into the line.
+// ignored. felder[0] stays empty. The pieces point into the line. The ";" are found eight bytes at a time,
+// which matters at a million rows.
 void Schneiden(std::string_view zeile, std::vector<std::string_view>& felder) {
+  static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
   const std::size_t n = felder.size() - 1;
+  const char* const p = zeile.data();
+  const std::size_t size = zeile.size();
   std::size_t i = 1;
-  std::size_t von = 0;
-  bool zu_ende = false;
-  for (; i <= n; ++i) {
-    if (zu_ende) {
-      felder[i] = {};
-    } else {
-      const std::size_t bei = zeile.find(';', von);
-      zu_ende = bei == std::string_view::npos;
-      felder[i] = zeile.substr(von, zu_ende ? std::string_view::npos : bei - von);
-      von = bei + 1;
+  std::size_t anfang = 0;
+  auto feld_bis = [&](std::size_t ende) {
+    felder[i++] = std::string_view(p + anfang, ende - anfang);
+    anfang = ende + 1;
+  };
+  std::size_t at = 0;
+  for (; at + 8 <= size && i <= n; at += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + at, 8);
+    for (std::uint64_t m = Semikolons(w); m != 0 && i <= n; m &= m - 1) {
+      feld_bis(at + static_cast<std::size_t>(std::countr_zero(m) / 8));
     }
-    RuntimeBackgroundTask();
   }
+  for (; at < size && i <= n; ++at) {
+    if (p[at] == ';') feld_bis(at);
+  }
+  if (i <= n) feld_bis(size);             // the last field runs to the line's end
+  for (; i <= n; ++i) felder[i] = {};     // fields the line lacks are empty
+  RuntimeBackgroundTask();                // once per cut line: the cut is one pass
 }
 
 Spalten SpaltenFinden(const std::vector<std::string_view>& felder) {
@@ -59,27 +79,35 @@ Spalten SpaltenFinden(const std::vector<std::string_view>& felder) {
   return s;
 }
 
-// Parses the text into the run's one date holder and writes what the holder then holds, as 05.03.2008. A text
-// that is no date leaves the holder as the previous date left it.
-std::string Datumstext(std::string_view feld, Date& halter) {
+// Parses the text into the run's one date holder and writes what the holder then holds into text, as
+// 05.03.2008: day and month with two digits, the year in full (as Format "00" and Str write them; written
+// here by hand, since this runs twice for every row). A text that is no date leaves the holder as the previous
+// date left it.
+void Datumstext(std::string_view feld, Date& halter, std::string& text) {
   ParseDate(std::string(feld), halter);
-  return Format(halter.Day(), "00") + "." + Format(halter.Month(), "00") + "." + Str(halter.Year());
+  char puffer[24] = {
+      static_cast<char>('0' + halter.Day() / 10),   static_cast<char>('0' + halter.Day() % 10),   '.',
+      static_cast<char>('0' + halter.Month() / 10), static_cast<char>('0' + halter.Month() % 10), '.'};
+  const char* const ende = std::to_chars(puffer + 6, puffer + sizeof puffer, halter.Year()).ptr;
+  text.assign(puffer, static_cast<std::size_t>(ende - puffer));
 }
 
-struct Betrag {
-  std::string betrag;
-  bool ausgehend;
-};
-
 // The amount in hundredths by text steps alone, never through a number, so that whatever the field holds
-// (a thousands dot, a plus sign) comes through where it stands.
-Betrag BetragAusFeld(std::string_view feld) {
-  std::string s(feld);
-  if (InStr(s, ",") == 0) s += "00";
-  if (InStr(s, ",") == Len(s) - 1) s += "0";
-  s = Replace(std::move(s), ",", "");
-  if (Left(s, 1) == "-") return {Right(s, Len(s) - 1), true};
-  return {std::move(s), false};
+// (a thousands dot, a plus sign) comes through where it stands: with no "," append "00"; when the first ","
+// is the second-to-last character append "0"; remove the first ","; a leading "-" goes, and the amount is
+// outgoing. Written into betrag, whose memory serves every row; returns whether the amount is outgoing.
+bool BetragAusFeld(std::string_view feld, std::string& betrag) {
+  betrag = feld;
+  const std::size_t komma = betrag.find(',');
+  if (komma == std::string::npos) {
+    betrag += "00";  // still no ",": nothing more to do before the sign
+  } else {
+    if (Len(std::string_view(betrag).substr(komma + 1)) == 1) betrag += '0';
+    betrag.erase(komma, 1);
+  }
+  if (betrag.empty() || betrag.front() != '-') return false;
+  betrag.erase(0, 1);
+  return true;
 }
 
 }  // namespace
@@ -103,27 +131,24 @@ void BuchungenErzeugen(const std::vector<std::string>& zeilen, std::int32_t anz_
   Schneiden(kopf, felder);
   const Spalten spalten = SpaltenFinden(felder);
 
+  // One list of eight texts serves every row: its texts are overwritten, which keeps their memory, so that a
+  // row costs next to no allocation. Each hand-over still sees the whole booking of its own row.
+  std::vector<Variant> buchung(8, StringToVariant(""));
+  auto wert = [&buchung](std::size_t i) -> std::string& { return std::get<std::string>(buchung[i]); };
+
   for (std::int32_t r = 1; r <= anz_zeilen; ++r) {
     Schneiden(zeilen.at(static_cast<std::size_t>(r)), felder);
 
+    Datumstext(felder[spalten.datum], halter, wert(0));
+    Datumstext(felder[spalten.valuta], halter, wert(1));
+    const bool ausgehend = BetragAusFeld(felder[spalten.betrag], wert(2));
+    wert(3) = ausgehend ? kontoname : kUnbekannt;
+    wert(4) = ausgehend ? kUnbekannt : kontoname;
     const std::string_view unterkategorie = felder[spalten.unterkategorie];
-    const std::string_view kategorie = !unterkategorie.empty()       ? unterkategorie
-                                       : !felder[spalten.kategorie].empty() ? felder[spalten.kategorie]
-                                                                            : std::string_view("Sonstiges");
-    std::string datum = Datumstext(felder[spalten.datum], halter);
-    std::string valuta = Datumstext(felder[spalten.valuta], halter);
-    Betrag betrag = BetragAusFeld(felder[spalten.betrag]);
-
-    std::vector<Variant> buchung;
-    buchung.reserve(8);
-    buchung.push_back(StringToVariant(std::move(datum)));
-    buchung.push_back(StringToVariant(std::move(valuta)));
-    buchung.push_back(StringToVariant(std::move(betrag.betrag)));
-    buchung.push_back(StringToVariant(betrag.ausgehend ? kontoname : kUnbekannt));
-    buchung.push_back(StringToVariant(betrag.ausgehend ? kUnbekannt : kontoname));
-    buchung.push_back(StringToVariant(std::string(kategorie)));
-    buchung.push_back(StringToVariant(std::string(felder[spalten.zahlungspartner])));
-    buchung.push_back(StringToVariant(std::string(felder[spalten.zweck])));
+    const std::string_view kategorie = felder[spalten.kategorie];
+    wert(5) = !unterkategorie.empty() ? unterkategorie : !kategorie.empty() ? kategorie : "Sonstiges";
+    wert(6) = felder[spalten.zahlungspartner];
+    wert(7) = felder[spalten.zweck];
     try {
       uebergabe(buchung);
     } catch (const ScriptError& e) {

@@ -1,7 +1,6 @@
 #include "platform/date.h"
 
 #include <ctime>
-#include <string_view>
 
 namespace {
 
@@ -12,32 +11,17 @@ std::int32_t DaysInMonth(std::int32_t y, std::int32_t m) {
   return m == 2 && IsLeapYear(y) ? 29 : kDays[m - 1];
 }
 
-// Reads a run of digits at s[at...]: its value and length (0 when no digit stands there).
-std::size_t Digits(std::string_view s, std::size_t at, std::int32_t& value) {
-  std::size_t n = 0;
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Reads at most max digits at p; their value and how many there were (0 when no digit stands there).
+int Digits(const char*& p, const char* end, int max, std::int32_t& value) {
+  int n = 0;
   value = 0;
-  while (at + n < s.size() && n < 5 && s[at + n] >= '0' && s[at + n] <= '9') {
-    value = value * 10 + (s[at + n] - '0');
+  while (p != end && n < max && *p >= '0' && *p <= '9') {
+    value = value * 10 + (*p++ - '0');
     ++n;
   }
   return n;
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// Splits "A<sep>B<sep>C" into three digit runs and their lengths; false for any other shape.
-bool ThreeNumbers(std::string_view s, char sep, std::int32_t v[3], std::size_t len[3]) {
-  std::size_t at = 0;
-  for (int i = 0; i < 3; ++i) {
-    if (i > 0) {
-      if (at >= s.size() || s[at] != sep) return false;
-      ++at;
-    }
-    len[i] = Digits(s, at, v[i]);
-    if (len[i] == 0) return false;
-    at += len[i];
-  }
-  return at == s.size();
 }
 
 }  // namespace
@@ -55,21 +39,30 @@ Date::Date() {
 }
 
 bool ParseDate(const std::string& text, Date& date) {
-  std::string_view s(text);
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p != end && IsBlank(*p)) ++p;
+  while (end != p && IsBlank(end[-1])) --end;
 
-  std::int32_t v[3];
-  std::size_t len[3];
+  std::int32_t a, b, c;
   std::int32_t y, m, d;
-  if (ThreeNumbers(s, '.', v, len) && len[0] <= 2 && len[1] <= 2 && (len[2] == 2 || len[2] == 4)) {
-    d = v[0];
-    m = v[1];
-    y = len[2] == 4 ? v[2] : v[2] >= 69 ? 1900 + v[2] : 2000 + v[2];
-  } else if (ThreeNumbers(s, '-', v, len) && len[0] == 4 && len[1] == 2 && len[2] == 2) {
-    y = v[0];
-    m = v[1];
-    d = v[2];
+  const int la = Digits(p, end, 4, a);
+  if (la == 0 || p == end) return false;
+  if (*p == '.' && la <= 2) {  // D.M.YYYY or D.M.YY
+    ++p;
+    if (Digits(p, end, 2, b) == 0 || p == end || *p++ != '.') return false;
+    const int lc = Digits(p, end, 4, c);
+    if (p != end || (lc != 2 && lc != 4)) return false;
+    d = a;
+    m = b;
+    y = lc == 4 ? c : c >= 69 ? 1900 + c : 2000 + c;
+  } else if (*p == '-' && la == 4) {  // YYYY-MM-DD
+    ++p;
+    if (Digits(p, end, 2, b) != 2 || p == end || *p++ != '-') return false;
+    if (Digits(p, end, 2, c) != 2 || p != end) return false;
+    y = a;
+    m = b;
+    d = c;
   } else {
     return false;
   }
