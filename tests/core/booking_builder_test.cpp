@@ -88,6 +88,8 @@ TEST(BuchungenErzeugen, ColumnMapping) {
       {"no ; in the header: no fields", {"Betrag", "5"}, {"00", "", ""}},
       {"short row: missing fields empty", {"Betrag;Verwendungszweck;Zahlungspflichtiger/-empfänger", "5;Zweck"},
        {"500", "", "Zweck"}},
+      {"short row over several words", {"Betrag;Verwendungszweck;Zahlungspflichtiger/-empfänger", "123456789012345678;x"},
+       {"12345678901234567800", "", "x"}},
       {"long row: surplus ignored", {"Betrag;Verwendungszweck", "5;Zweck;mehr;noch mehr"}, {"500", "", "Zweck"}},
       {"fields as cut, blanks kept", {"Betrag;Verwendungszweck", " 5 ; Zweck "}, {" 5 00", "", " Zweck "}},
   };

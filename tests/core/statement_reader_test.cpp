@@ -16,6 +16,12 @@ using Zeilen = std::vector<std::string>;
 constexpr std::size_t kBlock = 1 << 20;
 const std::string kFill(kBlock - 1, 'x');
 
+std::string Repeat(const std::string& piece, int times) {
+  std::string s;
+  for (int i = 0; i < times; ++i) s += piece;
+  return s;
+}
+
 struct ReadCase {
   const char* name;
   std::string bytes;
@@ -35,6 +41,7 @@ const ReadCase kReadCases[] = {
     {"leading blanks stay, trailing white space goes", "  a  \t\nb", {"  a", "b"}},
     {"every quote goes", "\"x\";\"y \"\"z\"\"\";\"\"", {"x;y z;"}},
     {"trimmed before quotes go", "a \"\nb", {"a ", "b"}},
+    {"quotes along a long line", Repeat("\"B\xE4" "ck\"\"er\";", 40), {Repeat("Bäcker;", 40)}},
     {"Latin-1 bytes", "\xE4\xF6\xFC\xDF\xC4 \xBD\xD7", {"äöüßÄ ½×"}},
     {"CR LF split across blocks", kFill + "\r\ny", {kFill, "y"}},
     {"lone CR at a block's end", kFill + "\ry", {kFill, "y"}},
