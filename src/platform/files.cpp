@@ -117,7 +117,11 @@ class FileTextInputStream final : public TextInputStream {
 
 }  // namespace
 
-FolderItem::FolderItem(std::string path) : path_(std::filesystem::absolute(path).string()) {}
+FolderItem::FolderItem(std::string path) {
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  path_ = ec ? std::move(path) : absolute.string();  // an empty path stays empty and names nothing
+}
 
 std::string FolderItem::Name() const {
   const std::size_t slash = path_.rfind('/');
