@@ -125,7 +125,7 @@ struct StderrTail {
 // process behind that holds the pipe open, its end is noticed through waitpid instead, so this never waits on
 // anything but the script. Returns the script's wait status.
 int CollectStderrAndWait(pid_t pid, int fd, StderrTail& captured) {
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  ::fcntl(fd, F_SETFL, O_NONBLOCK);  // the pipe has no other status flag to keep
   char chunk[16384];
   auto drain = [&]() {  // false once the pipe is at its end
     for (;;) {
