@@ -1,0 +1,278 @@
+#include "platform/script.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <unordered_map>
+#include <utility>
+
+extern char** environ;
+
+namespace {
+
+struct PendingRun {
+  std::int32_t number = 0;
+  std::vector<std::string> params;
+};
+
+struct Registry {
+  std::mutex mutex;
+  std::unordered_map<std::int32_t, PendingRun> runs;
+  std::int32_t last_handle = 0;
+  std::vector<std::string> folders;  // empty: the default search
+};
+
+Registry& TheRegistry() {
+  static Registry registry;
+  return registry;
+}
+
+std::string SystemReason(int error) { return std::generic_category().message(error); }
+
+// How much of the script's standard error the message keeps: its end, where the reason usually stands.
+constexpr std::size_t kStderrTail = 4096;
+
+std::string ProgramFolder() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+}
+
+std::vector<std::string> DefaultScriptFolders() {
+  std::vector<std::string> folders;
+  std::string data;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
+    data = xdg;
+  } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
+    data = std::string(home) + "/.local/share";
+  } else if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr) {
+    data = std::string(pw->pw_dir) + "/.local/share";
+  }
+  if (!data.empty()) folders.push_back(data + "/umsatzbote/scripts");
+  if (const std::string program = ProgramFolder(); !program.empty()) {
+    folders.push_back(program + "/scripts");
+    folders.push_back(std::filesystem::path(program + "/../share/umsatzbote/scripts").lexically_normal().string());
+  }
+  return folders;
+}
+
+std::vector<std::string> ScriptFolders() {
+  {
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    if (!r.folders.empty()) return r.folders;
+  }
+  return DefaultScriptFolders();
+}
+
+// The first executable file named after the number, or ScriptError.
+std::string FindScript(std::int32_t number) {
+  const std::vector<std::string> folders = ScriptFolders();
+  const std::string name = std::to_string(number);
+  std::string not_executable;
+  for (const std::string& folder : folders) {
+    std::string path = folder + "/" + name;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::access(path.c_str(), X_OK) == 0) return path;
+    if (not_executable.empty()) not_executable = std::move(path);
+  }
+  if (!not_executable.empty()) throw ScriptError("Skript " + not_executable + " ist nicht ausführbar");
+  std::string places;
+  for (const std::string& folder : folders) places += (places.empty() ? "" : ", ") + folder;
+  throw ScriptError("Skript " + name + " nicht gefunden (gesucht in: " + places + ")");
+}
+
+// What the script wrote to its standard error, of which only the end is kept.
+struct StderrTail {
+  std::string bytes;
+  bool cut = false;  // more came before
+
+  void Append(const char* data, std::size_t n) {
+    bytes.append(data, n);
+    if (bytes.size() > 2 * kStderrTail) {
+      bytes.erase(0, bytes.size() - kStderrTail);
+      cut = true;
+    }
+  }
+
+  // The last kStderrTail bytes, begun at a character boundary, without trailing white space; empty when the
+  // script wrote nothing but white space.
+  std::string Text() const {
+    std::size_t from = bytes.size() > kStderrTail ? bytes.size() - kStderrTail : 0;
+    while (from < bytes.size() && (static_cast<unsigned char>(bytes[from]) & 0xC0) == 0x80) ++from;
+    std::size_t end = bytes.size();
+    while (end > from && std::isspace(static_cast<unsigned char>(bytes[end - 1]))) --end;
+    if (end == from) return {};
+    return (cut || from > 0 ? "…" : "") + bytes.substr(from, end - from);
+  }
+};
+
+// Reads the pipe until every writer has closed it, keeping only its end in memory. Should the script leave a
+// process behind that holds the pipe open, its end is noticed through waitpid instead, so this never waits on
+// anything but the script. Returns the script's wait status.
+int CollectStderrAndWait(pid_t pid, int fd, StderrTail& captured) {
+  ::fcntl(fd, F_SETFL, O_NONBLOCK);  // the pipe has no other status flag to keep
+  char chunk[16384];
+  auto drain = [&]() {  // false once the pipe is at its end
+    for (;;) {
+      const ssize_t n = ::read(fd, chunk, sizeof chunk);
+      if (n > 0) {
+        captured.Append(chunk, static_cast<std::size_t>(n));
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      return n < 0 && errno == EAGAIN;
+    }
+  };
+  int status = 0;
+  bool reaped = false;
+  for (bool open = true; open;) {
+    pollfd p{fd, POLLIN, 0};
+    const int ready = ::poll(&p, 1, 100);
+    if (ready > 0) {
+      open = drain();
+    } else if (ready == 0 || errno != EINTR) {
+      const pid_t done = ::waitpid(pid, &status, WNOHANG);
+      if (done == pid || (done < 0 && errno != EINTR)) {
+        reaped = done == pid;
+        drain();
+        open = false;
+      }
+    }
+  }
+  while (!reaped) {
+    const pid_t done = ::waitpid(pid, &status, 0);
+    if (done == pid) break;
+    if (errno != EINTR) return 0;  // the child is gone (reaped elsewhere): nothing left to report
+  }
+  return status;
+}
+
+void Run(std::int32_t number, const std::vector<std::string>& params) {
+  const std::string path = FindScript(number);
+
+  std::vector<char*> argv;
+  argv.reserve(params.size() + 2);
+  argv.push_back(const_cast<char*>(path.c_str()));
+  for (const std::string& p : params) argv.push_back(const_cast<char*>(p.c_str()));
+  argv.push_back(nullptr);
+
+  int pipe_fds[2];
+  if (::pipe2(pipe_fds, O_CLOEXEC) != 0) {
+    throw ScriptError("Skript " + path + " kann nicht gestartet werden: " + SystemReason(errno));
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
+  // The script starts with no signal blocked and broken pipes fatal as usual, whatever this process does.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t none, defaults;
+  sigemptyset(&none);
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+  pid_t pid = 0;
+  const int error = ::posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipe_fds[1]);
+  if (error != 0) {
+    ::close(pipe_fds[0]);
+    if (error == E2BIG) throw ScriptError("Die Parameter für Skript " + path + " sind zusammen zu lang");
+    throw ScriptError("Skript " + path + " kann nicht gestartet werden: " + SystemReason(error));
+  }
+
+  StderrTail captured;
+  const int status = CollectStderrAndWait(pid, pipe_fds[0], captured);
+  ::close(pipe_fds[0]);
+
+  std::string reason;
+  if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+    reason = "Skript " + path + " endete mit Status " + std::to_string(WEXITSTATUS(status));
+  } else if (WIFSIGNALED(status)) {
+    reason = "Skript " + path + " wurde durch Signal " + std::to_string(WTERMSIG(status)) + " beendet";
+  }
+  if (reason.empty()) return;
+  if (const std::string tail = captured.Text(); !tail.empty()) reason += "\n" + tail;
+  throw ScriptError(reason);
+}
+
+PendingRun TakeRun(std::int32_t handle) {
+  Registry& r = TheRegistry();
+  std::lock_guard lock(r.mutex);
+  const auto it = r.runs.find(handle);
+  if (it == r.runs.end()) throw std::invalid_argument("no script run with handle " + std::to_string(handle));
+  PendingRun run = std::move(it->second);
+  r.runs.erase(it);
+  return run;
+}
+
+// Whether one argument of this size fits: Linux takes at most 32 pages per argument, its NUL included.
+bool FitsOneArgument(const std::string& value) {
+  static const auto limit = static_cast<std::size_t>(32 * ::sysconf(_SC_PAGESIZE));
+  return value.size() + 1 <= limit;
+}
+
+}  // namespace
+
+std::int32_t RuntimeStartParamScript(std::int32_t number) {
+  Registry& r = TheRegistry();
+  std::lock_guard lock(r.mutex);
+  r.last_handle = r.last_handle == INT32_MAX ? 1 : r.last_handle + 1;
+  r.runs[r.last_handle] = PendingRun{number, {}};
+  return r.last_handle;
+}
+
+void RuntimeAddIntegerScriptParam(std::int32_t handle, std::int32_t value) {
+  RuntimeAddStringScriptParam(handle, std::to_string(value));
+}
+
+void RuntimeAddStringScriptParam(std::int32_t handle, const std::string& value) {
+  Registry& r = TheRegistry();
+  std::unique_lock lock(r.mutex);
+  const auto it = r.runs.find(handle);
+  if (it == r.runs.end()) throw std::invalid_argument("no script run with handle " + std::to_string(handle));
+  const std::string position = std::to_string(it->second.params.size() + 1);
+  const char* fault = value.find('\0') != std::string::npos ? " enthält ein NUL-Zeichen"
+                      : !FitsOneArgument(value)              ? " ist zu lang"
+                                                             : nullptr;
+  if (fault != nullptr) {
+    const std::int32_t number = it->second.number;
+    r.runs.erase(it);
+    throw ScriptError("Parameter " + position + " für Skript " + std::to_string(number) + fault +
+                      " und kann nicht übergeben werden");
+  }
+  it->second.params.push_back(value);
+}
+
+void RuntimeCompleteParamScriptExecute(std::int32_t handle) {
+  const PendingRun run = TakeRun(handle);
+  Run(run.number, run.params);
+}
+
+void RuntimeScriptExecute(std::int32_t number) { Run(number, {}); }
+
+void RuntimeSetScriptFolders(std::vector<std::string> folders) {
+  Registry& r = TheRegistry();
+  std::lock_guard lock(r.mutex);
+  r.folders = std::move(folders);
+}

@@ -1,0 +1,149 @@
+// Runs of real little scripts (tests/data/scripts): what arrives as arguments, and how failures read.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "import/booking_bridge.h"
+#include "platform/script.h"
+#include "temp_dir.h"
+
+namespace {
+
+using Texte = std::vector<std::string>;
+
+const std::string kScripts = UMSATZBOTE_TEST_DATA "/scripts";
+
+// Sets an environment variable for one test and puts back what it was.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Script 168 of tests/data/scripts records its arguments into the file named by UMSATZBOTE_TEST_ARGS.
+class ScriptRun : public ::testing::Test {
+ protected:
+  void SetUp() override { RuntimeSetScriptFolders({kScripts}); }
+  void TearDown() override { RuntimeSetScriptFolders({}); }
+
+  // The arguments of the last recorded run; none when no run recorded any.
+  std::optional<Texte> Recorded() const {
+    if (!std::filesystem::exists(dir_.Path() + "/args")) return std::nullopt;
+    const std::string bytes = dir_.Read("args");
+    Texte args;
+    for (std::size_t from = 0; from < bytes.size();) {
+      const std::size_t nul = bytes.find('\0', from);
+      args.push_back(bytes.substr(from, nul - from));
+      from = nul + 1;
+    }
+    return args;
+  }
+
+  std::string RunFailure(const std::function<void()>& run) {
+    try {
+      run();
+    } catch (const ScriptError& e) {
+      return e.what();
+    }
+    ADD_FAILURE() << "no ScriptError";
+    return {};
+  }
+
+  TempDir dir_;
+  ScopedEnv args_file_{"UMSATZBOTE_TEST_ARGS", dir_.Path() + "/args"};
+};
+
+TEST_F(ScriptRun, EightTextsArriveVerbatimInOrder) {
+  const Texte texte = {"05.03.2008", "", "$(touch x)", "a;b", "\"", "'", "\\ `id`", "Müller  "};
+  std::vector<Variant> werte(texte.begin(), texte.end());
+  buchungViaSkript(werte);
+  EXPECT_EQ(Recorded(), texte);
+}
+
+TEST_F(ScriptRun, ParameterKinds) {
+  buchungViaSkript({Variant(std::string("a")), Variant(std::int32_t{-42}), Variant(std::string("b")), Variant(1.5)});
+  EXPECT_EQ(Recorded(), (Texte{"a", "-42", "b", "1.5"}));
+
+  buchungViaSkript({});
+  EXPECT_EQ(Recorded(), Texte{});
+}
+
+TEST_F(ScriptRun, FailuresNameTheirReason) {
+  struct Case {
+    std::int32_t script;
+    Texte expected_parts;
+  };
+  const Case cases[] = {
+      {404, {"Skript 404 nicht gefunden (gesucht in: " + kScripts + ")"}},
+      {5, {"Skript " + kScripts + "/5 ist nicht ausführbar"}},
+      {3, {"Skript " + kScripts + "/3 endete mit Status 3\nKonto nicht gefunden"}},
+      {9, {"Skript " + kScripts + "/9 wurde durch Signal 9 beendet"}},
+      {1, {"Skript " + kScripts + "/1 endete mit Status 1\n…xxx", "xxx\nletzte Zeile"}},  // 1 MB of stderr
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const std::string message = RunFailure([&] { RuntimeScriptExecute(c.script); });
+    for (const std::string& part : c.expected_parts) EXPECT_NE(message.find(part), std::string::npos) << message;
+    EXPECT_LT(message.size(), 5000u);
+  }
+}
+
+TEST_F(ScriptRun, ParameterThatCannotPassWholeFailsBeforeTheRun) {
+  const std::string with_nul("a\0b", 3);
+  const std::string too_long(300000, 'x');
+  EXPECT_EQ(RunFailure([&] { buchungViaSkript({Variant(std::string("ok")), Variant(with_nul)}); }),
+            "Parameter 2 für Skript 168 enthält ein NUL-Zeichen und kann nicht übergeben werden");
+  EXPECT_EQ(RunFailure([&] { buchungViaSkript({Variant(too_long)}); }),
+            "Parameter 1 für Skript 168 ist zu lang und kann nicht übergeben werden");
+  EXPECT_EQ(Recorded(), std::nullopt);
+}
+
+TEST_F(ScriptRun, DefaultSearchStartsInTheUsersFolder) {
+  const ScopedEnv data_home("XDG_DATA_HOME", dir_.Path());
+  RuntimeSetScriptFolders({});
+
+  const std::string users = dir_.Path() + "/umsatzbote/scripts";
+  const std::string beside = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/scripts";
+  const std::string message = RunFailure([] { RuntimeScriptExecute(4711); });
+  EXPECT_NE(message.find("(gesucht in: " + users + ", " + beside + ", "), std::string::npos) << message;
+
+  std::filesystem::create_directories(users);
+  ASSERT_EQ(chmod(dir_.Write("umsatzbote/scripts/4711", "#!/bin/sh\nexit 0\n").c_str(), 0755), 0);
+  EXPECT_NO_THROW(RuntimeScriptExecute(4711));
+}
+
+// The script shipped with the program: one line of eight tab-separated fields per booking.
+TEST_F(ScriptRun, ShippedScriptAppendsOneLinePerBooking) {
+  RuntimeSetScriptFolders({UMSATZBOTE_TEST_DATA "/../../scripts"});
+  const ScopedEnv data_home("XDG_DATA_HOME", dir_.Path());
+
+  auto buchung = [](const Texte& t) { return std::vector<Variant>(t.begin(), t.end()); };
+  buchungViaSkript(buchung({"05.03.2008", "06.03.2008", "350", "Giro", "Unbekannt", "Sonstiges", "Bäcker", "%s\\n"}));
+  buchungViaSkript(buchung({"a", "b", "", "d", "e", "f", "g\th", "i\nj"}));
+  EXPECT_EQ(dir_.Read("umsatzbote/buchungen.tsv"),
+            "05.03.2008\t06.03.2008\t350\tGiro\tUnbekannt\tSonstiges\tBäcker\t%s\\n\n"
+            "a\tb\t\td\te\tf\tg h\ti j\n");
+  EXPECT_NE(RunFailure([&] { buchungViaSkript(buchung({"nur", "drei", "Felder"})); }).find("endete mit Status 2"),
+            std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// Reading a statement file into its lines: line ends, cleaning, encoding, and what a failed read leaves.
+
+#include "import/statement_reader.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "temp_dir.h"
+
+namespace {
+
+using Zeilen = std::vector<std::string>;
+
+// The stream reads the file in blocks of this size; the cases below put line ends on their edges.
+constexpr std::size_t kBlock = 1 << 20;
+const std::string kFill(kBlock - 1, 'x');
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string s;
+  for (int i = 0; i < times; ++i) s += piece;
+  return s;
+}
+
+struct ReadCase {
+  const char* name;
+  std::string bytes;
+  Zeilen expected;
+};
+
+const ReadCase kReadCases[] = {
+    {"empty file is one empty line", "", {""}},
+    {"no final terminator", "a", {"a"}},
+    {"final terminator starts no line", "a\n", {"a"}},
+    {"blank line after the last", "a\n\n", {"a", ""}},
+    {"only a terminator", "\r\n", {""}},
+    {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+    {"lone CR", "a\rb", {"a", "b"}},
+    {"mixed ends", "a\r\n\rb\nc", {"a", "", "b", "c"}},
+    {"blank lines stay", "a\n\n   \nb", {"a", "", "", "b"}},
+    {"leading blanks stay, trailing white space goes", "  a  \t\nb", {"  a", "b"}},
+    {"every quote goes", "\"x\";\"y \"\"z\"\"\";\"\"", {"x;y z;"}},
+    {"trimmed before quotes go", "a \"\nb", {"a ", "b"}},
+    {"quotes along a long line", Repeat("\"B\xE4" "ck\"\"er\";", 40), {Repeat("Bäcker;", 40)}},
+    {"Latin-1 bytes", "\xE4\xF6\xFC\xDF\xC4 \xBD\xD7", {"äöüßÄ ½×"}},
+    {"CR LF split across blocks", kFill + "\r\ny", {kFill, "y"}},
+    {"lone CR at a block's end", kFill + "\ry", {kFill, "y"}},
+    {"CR at a block's end is the file's end", kFill + "\r", {kFill}},
+    {"line over several blocks", std::string(2 * kBlock + 5, 'y') + "\nz", {std::string(2 * kBlock + 5, 'y'), "z"}},
+};
+
+TEST(StatementLesen, CutsAndCleansLines) {
+  TempDir dir;
+  for (const ReadCase& c : kReadCases) {
+    SCOPED_TRACE(c.name);
+    Zeilen zeilen{"alt"};
+    std::int32_t anz_zeilen = 42;
+    EXPECT_EQ(StatementLesen(FolderItem(dir.Write("auszug.csv", c.bytes)), zeilen, anz_zeilen), std::nullopt);
+    EXPECT_EQ(zeilen, c.expected);
+    EXPECT_EQ(anz_zeilen, static_cast<std::int32_t>(c.expected.size()) - 1);
+  }
+}
+
+TEST(StatementLesen, SecondReadReplacesTheFirst) {
+  TempDir dir;
+  Zeilen zeilen;
+  std::int32_t anz_zeilen = 0;
+  const Zeilen* const same = &zeilen;
+  ASSERT_EQ(StatementLesen(FolderItem(dir.Write("zehn.csv", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n")), zeilen, anz_zeilen),
+            std::nullopt);
+  ASSERT_EQ(anz_zeilen, 9);
+  ASSERT_EQ(StatementLesen(FolderItem(dir.Write("drei.csv", "a\nb\nc")), zeilen, anz_zeilen), std::nullopt);
+  EXPECT_EQ(zeilen, (Zeilen{"a", "b", "c"}));
+  EXPECT_EQ(anz_zeilen, 2);
+  EXPECT_EQ(&zeilen, same);
+}
+
+// A file that is missing or cannot be read gives the user's message and leaves both as they were: empty and 0
+// before any read, the earlier file's lines after one.
+TEST(StatementLesen, FailedReadChangesNothing) {
+  TempDir dir;
+  const FolderItem fehlt(dir.Path() + "/fehlt.csv");
+  const FolderItem ordner(dir.Path());
+
+  Zeilen zeilen;
+  std::int32_t anz_zeilen = 0;
+  EXPECT_EQ(StatementLesen(fehlt, zeilen, anz_zeilen), "Datei " + dir.Path() + "/fehlt.csv ist nicht vorhanden");
+  EXPECT_TRUE(zeilen.empty());
+  EXPECT_EQ(anz_zeilen, 0);
+
+  ASSERT_EQ(StatementLesen(FolderItem(dir.Write("alt.csv", "k\nz1\nz2")), zeilen, anz_zeilen), std::nullopt);
+  EXPECT_EQ(StatementLesen(fehlt, zeilen, anz_zeilen), "Datei " + dir.Path() + "/fehlt.csv ist nicht vorhanden");
+  EXPECT_EQ(StatementLesen(ordner, zeilen, anz_zeilen), "Datei " + dir.Path() + " kann nicht gelesen werden");
+  EXPECT_EQ(zeilen, (Zeilen{"k", "z1", "z2"}));
+  EXPECT_EQ(anz_zeilen, 2);
+}
+
+TEST(StatementLesen, FileWithoutReadPermission) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+  TempDir dir;
+  const std::string path = dir.Write("gesperrt.csv", "a\nb");
+  ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  Zeilen zeilen{"alt"};
+  std::int32_t anz_zeilen = 0;
+  EXPECT_EQ(StatementLesen(FolderItem(path), zeilen, anz_zeilen), "Datei " + path + " kann nicht gelesen werden");
+  EXPECT_EQ(zeilen, Zeilen{"alt"});
+  EXPECT_EQ(anz_zeilen, 0);
+}
+
+}  // namespace
