@@ -32,7 +32,7 @@ const PropertyList kFensterEigenschaften{
     {"MacProcID", std::int32_t{0}},
 };
 
-const ControlTabelle& Controls() {
+const ControlTabelle& Tabelle() {
   using K = ControlKlasse;
   const std::string leer;
   static const ControlTabelle tabelle{
@@ -98,6 +98,6 @@ void wBestaetigung::Layout() { RuntimeMassPropertySetter(*this, kFensterEigensch
 
 void wBestaetigung::CreateControls() { _CreateControls0(); }
 
-void wBestaetigung::_CreateControls0() { ControlsAnlegen(*this, Controls()); }
+void wBestaetigung::_CreateControls0() { ControlsAnlegen(*this, Tabelle()); }
 
 void wBestaetigung::pbOK_Action() { Close(); }

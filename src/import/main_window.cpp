@@ -48,7 +48,7 @@ const PropertyList kFensterEigenschaften{
 
 const std::string kLeer;
 
-const ControlTabelle& Controls() {
+const ControlTabelle& Tabelle() {
   using K = ControlKlasse;
   static const ControlTabelle tabelle{
       .gemeinsam =
@@ -155,7 +155,7 @@ void Fenster1::Layout() {
 
 void Fenster1::CreateControls() { _CreateControls0(); }
 
-void Fenster1::_CreateControls0() { ControlsAnlegen(*this, Controls()); }
+void Fenster1::_CreateControls0() { ControlsAnlegen(*this, Tabelle()); }
 
 void Fenster1::btn_quit_Action() { Quit(0); }
 
