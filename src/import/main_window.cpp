@@ -136,6 +136,18 @@ std::string DavorUebergeben(std::int64_t anzahl) {
   return "Davor wurden " + std::to_string(anzahl) + " Buchungen übergeben.";
 }
 
+// "Die Buchung aus Zeile 5 konnte nicht übergeben werden: <grund>. Davor wurden 3 Buchungen übergeben." What
+// the script wrote to its error output follows after an empty line.
+std::string UebergabeMeldung(const UebergabeFehler& fehler) {
+  const std::string& grund = fehler.grund;
+  const std::size_t umbruch = grund.find('\n');
+  std::string meldung = "Die Buchung aus Zeile " + std::to_string(fehler.zeile) +
+                        " konnte nicht übergeben werden: " + grund.substr(0, umbruch) + ". " +
+                        DavorUebergeben(fehler.uebergeben);
+  if (umbruch != std::string::npos) meldung += "\n\n" + grund.substr(umbruch + 1);
+  return meldung;
+}
+
 }  // namespace
 
 Fenster1& Fenster1::Fenster1Instance() {
@@ -173,8 +185,7 @@ void Fenster1::btn_save_Action() {
   } catch (const UebergabeFehler& fehler) {
     // The run stopped at a row the script did not take: say which, why, and how far it got. The window stays
     // as it was, so the user can mend the cause and send again.
-    MsgBox("Die Buchung aus Zeile " + std::to_string(fehler.zeile) + " konnte nicht übergeben werden: " +
-           fehler.grund + ". " + DavorUebergeben(fehler.uebergeben));
+    MsgBox(UebergabeMeldung(fehler));
     return;
   }
   wBestaetigung::wBestaetigungInstance().ShowModal();
