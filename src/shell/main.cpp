@@ -1,2 +1,5 @@
-// Entry point; the start-up sequence comes with the application shell.
-int main() { return 0; }
+// The program's entry: the whole run, and its status as the process exit status. The command line is not read.
+
+#include "shell/startup.h"
+
+int main() { return UmsatzboteMain(); }
