@@ -48,11 +48,20 @@ wait_for() {
   done
 }
 
-# The first visible window whose title matches the regular expression; waits up to 20 s for one.
+# The first visible window whose title matches the regular expression; waits up to 20 s for one. Polled rather
+# than "search --sync": a search ends with an X error when some window goes away while it looks.
 window_titled() {
-  timeout 20 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1
+  local id="" tries=400
+  while [ -z "$id" ]; do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    [ -n "$id" ] && break
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.05
+  done
+  echo "$id"
 }
-no_window_titled() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+no_window_titled() { [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ]; }
 
 # Gives the window the keyboard focus (there is no window manager to do it).
 focus() { timeout 10 xdotool windowfocus --sync "$1"; }
