@@ -1,18 +1,31 @@
 #include "platform/object.h"
 
+#include <cstddef>
+#include <utility>
+
 #include "platform/names.h"
 
 void Object::SetProperty(const std::string& name, const PropertyValue& value) {
-  bool stored = false;
-  for (auto& entry : properties_) {
-    if (platform::SameName(entry.first, name)) {
-      entry.second = value;
-      stored = true;
-      break;
-    }
+  std::size_t index = 0;
+  while (index < properties_.size() && !platform::SameName(properties_[index].first, name)) ++index;
+  std::optional<PropertyValue> before;
+  if (index < properties_.size()) {
+    before = std::exchange(properties_[index].second, value);
+  } else {
+    properties_.emplace_back(name, value);
   }
-  if (!stored) properties_.emplace_back(name, value);
-  ApplyProperty(name, value);
+  try {
+    ApplyProperty(name, value);
+  } catch (...) {
+    // A value the object refused is not kept: later reads of the property (a resize placing the controls, a key
+    // pressing the default button) run inside Qt's event delivery, where they must not meet it and throw.
+    if (before) {
+      properties_[index].second = std::move(*before);
+    } else {
+      properties_.erase(properties_.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    throw;
+  }
 }
 
 std::optional<PropertyValue> Object::Property(const std::string& name) const {

@@ -311,7 +311,15 @@ TEST_F(WindowTest, PropertiesAreKeptAndTakeEffect) {
   EXPECT_FALSE(qfield->isVisible());
   EXPECT_TRUE(qfield->font().underline());
 
+  // A value of the wrong kind is refused and not kept, so placing the controls again on a resize still works.
   EXPECT_THROW(RuntimeMassPropertySetter(field, {{"Width", std::string("breit")}}), RuntimeError);
+  EXPECT_THROW(RuntimeMassPropertySetter(label, {{"Left", std::string("links")}}), RuntimeError);
+  EXPECT_FALSE(field.HasProperty("Width"));
+  EXPECT_EQ(label.Property("Left"), PropertyValue(std::int32_t{60}));
+  EXPECT_NO_THROW({
+    w->Widget()->resize(400, 400);
+    ProcessEvents();
+  });
 }
 
 TEST_F(WindowTest, ControlsLockedToAnEdgeFollowItWhenTheWindowGrows) {
