@@ -325,7 +325,14 @@ bool HandlerFailed() { return static_cast<bool>(S().handlerException); }
 void RunLoopUntil(const std::function<bool()>& done) {
   auto& s = S();
   QEventLoop loop;
-  s.loops.push_back(&loop);
+  // The loop leaves the list however it ends, so that WakeLoops never reaches a loop that is gone.
+  struct Listed {
+    QEventLoop* loop;
+    explicit Listed(QEventLoop* l) : loop(l) { S().loops.push_back(l); }
+    ~Listed() { std::erase(S().loops, loop); }
+    Listed(const Listed&) = delete;
+    Listed& operator=(const Listed&) = delete;
+  } listed(&loop);
   while (!done() && !s.quitRequested && !s.handlerException) {
     // -1: Qt itself is quitting and will run no loop any more.
     if (loop.exec() == -1) {
@@ -333,7 +340,6 @@ void RunLoopUntil(const std::function<bool()>& done) {
       break;
     }
   }
-  s.loops.erase(std::find(s.loops.begin(), s.loops.end(), &loop));
 }
 
 void WakeLoops() {
