@@ -99,6 +99,26 @@ TEST_F(WindowTest, TheCloseBoxRunsNoCodeOfTheWindowAndTheClosedWindowIsDeletedLa
   EXPECT_TRUE(*destroyed);
 }
 
+TEST_F(WindowTest, AHandlerThatClosesItsOwnWindowKeepsItUntilTheHandlerReturns) {
+  auto destroyed = std::make_shared<bool>(false);
+  bool usableAfterClose = false;
+  auto* w = new WatchedWindow(destroyed);
+  w->onCreateControls = [&](TestWindow& self) {
+    self.Add<PushButton>("pbOK");
+    RuntimeInstallInstanceEventHandler(self.Control<PushButton>("pbOK"), "Action", [&] {
+      self.Close();
+      // Events are delivered while the handler still runs (a message box, a long loop letting the windows paint).
+      ProcessEvents();
+      usableAfterClose = !*destroyed && self.ControlByName("pbOK") != nullptr;
+    });
+  };
+  w->Constructor();
+  Click(w->Control<PushButton>("pbOK"));
+  EXPECT_TRUE(usableAfterClose);
+  ProcessEventsUntil([&] { return *destroyed; });
+  EXPECT_TRUE(*destroyed) << "deleted once the handler has returned";
+}
+
 TEST_F(WindowTest, ShowModalReturnsOnceTheWindowIsClosedByCloseOrByItsCloseBox) {
   for (bool byCloseBox : {false, true}) {
     SCOPED_TRACE(byCloseBox ? "close box" : "Close");
