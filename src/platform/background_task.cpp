@@ -1,6 +1,8 @@
 #include "platform/background_task.h"
 
-#include <chrono>
+#include <time.h>
+
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -10,22 +12,27 @@ std::function<void()>& Handler() {
   return handler;
 }
 
-// Reading the clock on every call would cost more than the work of a short row; look only every 1024 calls.
-constexpr unsigned kCallsPerClockRead = 1024;
-constexpr auto kInterval = std::chrono::milliseconds(30);
+constexpr std::int64_t kIntervalNs = 30'000'000;  // 30 ms
+
+// The coarse clock costs a few nanoseconds, little beside the shortest pass of a loop, and its resolution of a
+// few milliseconds is enough here. So it is read on every call: in a slow loop (one booking-script run per pass)
+// the windows paint in time after the first pass already, not only after a fixed number of passes.
+std::int64_t NowNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return std::int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
+}
 
 }  // namespace
 
 void RuntimeSetBackgroundTaskHandler(std::function<void()> handler) { Handler() = std::move(handler); }
 
 void RuntimeBackgroundTask() {
-  static unsigned calls = 0;
-  static auto last = std::chrono::steady_clock::now();
-  if (++calls % kCallsPerClockRead != 0) return;
+  static std::int64_t last = NowNs();
   auto& handler = Handler();
   if (!handler) return;
-  const auto now = std::chrono::steady_clock::now();
-  if (now - last < kInterval) return;
+  const std::int64_t now = NowNs();
+  if (now - last < kIntervalNs) return;
   last = now;
   handler();
 }

@@ -10,6 +10,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <string>
 
 #include "gui_test_support.h"
 #include "platform/background_task.h"
@@ -81,7 +84,8 @@ TEST_F(RealDialogTest, TheOpenFileDialogReturnsTheTypedFileAndNoneOnCancel) {
 
 class BackgroundTaskTest : public RuntimeTest {};
 
-// A long loop that calls the hook keeps the windows painting.
+// A long loop that calls the hook keeps the windows painting, whether its passes are short (reading lines) or
+// long (one booking-script run each).
 TEST_F(BackgroundTaskTest, TheHookLetsTheWindowsPaintDuringALongLoop) {
   struct PaintCounter : QObject {
     int paints = 0;
@@ -98,11 +102,18 @@ TEST_F(BackgroundTaskTest, TheHookLetsTheWindowsPaintDuringALongLoop) {
   auto& label = w->Control<StaticText>("StaticText3");
   label.Widget()->installEventFilter(&counter);
 
-  label.SetText("Zeile 1 von 1000");
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 200) RuntimeBackgroundTask();
-  EXPECT_GT(counter.paints, 0);
+  for (const int passMs : {10, 0}) {
+    SCOPED_TRACE(passMs == 0 ? "short passes" : "long passes");
+    counter.paints = 0;
+    label.SetText("Zeile 1 von " + std::to_string(passMs));
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 300) {
+      if (passMs > 0) QThread::msleep(passMs);
+      RuntimeBackgroundTask();
+    }
+    EXPECT_GT(counter.paints, 0);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------------
