@@ -80,8 +80,8 @@ Spalten SpaltenFinden(const std::vector<std::string_view>& felder) {
 }
 
 // Parses the text into the run's one date holder and writes what the holder then holds into text, as
-// 05.03.2008: day and month with two digits, the year in full (as Format "00" and Str write them; written
-// here by hand, since this runs twice for every row). A text that is no date leaves the holder as the previous
+// 05.03.2008: day and month with two digits, the year in full with no leading zeros (written here by hand,
+// since this runs twice for every row). A text that is no date leaves the holder as the previous
 // date left it.
 void Datumstext(std::string_view feld, Date& halter, std::string& text) {
   ParseDate(std::string(feld), halter);

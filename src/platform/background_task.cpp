@@ -28,7 +28,7 @@ std::int64_t NowNs() {
 void RuntimeSetBackgroundTaskHandler(std::function<void()> handler) { Handler() = std::move(handler); }
 
 void RuntimeBackgroundTask() {
-  static std::int64_t last = NowNs();
+  static std::int64_t last = 0;  // nothing painted yet: the first due call paints at once
   auto& handler = Handler();
   if (!handler) return;
   const std::int64_t now = NowNs();

@@ -33,9 +33,6 @@ Date::Date() {
   year_ = local.tm_year + 1900;
   month_ = local.tm_mon + 1;
   day_ = local.tm_mday;
-  hour_ = local.tm_hour;
-  minute_ = local.tm_min;
-  second_ = local.tm_sec;
 }
 
 bool ParseDate(const std::string& text, Date& date) {
@@ -71,6 +68,5 @@ bool ParseDate(const std::string& text, Date& date) {
   date.year_ = y;
   date.month_ = m;
   date.day_ = d;
-  date.hour_ = date.minute_ = date.second_ = 0;
   return true;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -96,21 +95,6 @@ std::int32_t Len(std::string_view text) {
   return n;
 }
 
-std::string Left(std::string_view text, std::int32_t n) {
-  if (n <= 0) return {};
-  return std::string(text.substr(0, ByteOffsetOfChar(text, n)));
-}
-
-std::string Right(std::string_view text, std::int32_t n) {
-  if (n <= 0) return {};
-  std::size_t i = text.size();
-  while (i > 0 && n > 0) {
-    --i;
-    if (!IsContinuationByte(text[i])) --n;
-  }
-  return std::string(text.substr(i));
-}
-
 std::int32_t InStr(std::int32_t start, std::string_view text, std::string_view find) {
   if (find.empty()) return 0;
   const std::int32_t first = start > 1 ? start - 1 : 0;  // as a character index from 0
@@ -118,13 +102,6 @@ std::int32_t InStr(std::int32_t start, std::string_view text, std::string_view f
   const std::size_t at = text.find(find, from);
   if (at == std::string_view::npos) return 0;
   return first + Len(text.substr(from, at - from)) + 1;
-}
-
-std::string Replace(std::string text, std::string_view find, std::string_view replacement) {
-  if (find.empty()) return text;
-  const std::size_t at = text.find(find);
-  if (at != std::string::npos) text.replace(at, find.size(), replacement);
-  return text;
 }
 
 std::string ReplaceAll(std::string text, std::string_view find, std::string_view replacement) {
@@ -205,34 +182,6 @@ std::int32_t CountFields(std::string_view text, std::string_view separator) {
     ++n;
   }
   return n;
-}
-
-std::string NthField(std::string_view text, std::string_view separator, std::int32_t n) {
-  if (n < 1) return {};
-  if (separator.empty()) return n == 1 ? std::string(text) : std::string();
-  std::size_t from = 0;
-  for (std::int32_t i = 1; i < n; ++i) {
-    const std::size_t at = text.find(separator, from);
-    if (at == std::string_view::npos) return {};
-    from = at + separator.size();
-  }
-  return std::string(text.substr(from, text.find(separator, from) - from));
-}
-
-std::string Format(double number, std::string_view format) {
-  std::size_t digits = 0;
-  for (char c : format) digits += c == '0' ? 1 : 0;
-  const double rounded = std::round(number);
-  if (!std::isfinite(rounded) || std::fabs(rounded) >= 9.0e18) return Str(number);
-  const auto whole = static_cast<long long>(rounded);
-  char buf[24];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, whole < 0 ? -whole : whole);
-  (void)ec;
-  const std::string_view written(buf, static_cast<std::size_t>(end - buf));
-  std::string s = whole < 0 ? "-" : "";
-  if (written.size() < digits) s.append(digits - written.size(), '0');
-  s.append(written);
-  return s;
 }
 
 std::string Str(std::int32_t number) { return std::to_string(number); }

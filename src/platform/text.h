@@ -15,18 +15,14 @@ inline constexpr TextEncoding UTF8 = TextEncoding::UTF8;
 
 // Number of characters.
 std::int32_t Len(std::string_view text);
-// The first / last n characters; the whole text when it is shorter, the empty text for n <= 0.
-std::string Left(std::string_view text, std::int32_t n);
-std::string Right(std::string_view text, std::int32_t n);
 
 // Character position (from 1) of the first occurrence of find at or after character position start; start 0
 // or 1 searches from the first character. 0 when there is none, and for an empty find.
 std::int32_t InStr(std::int32_t start, std::string_view text, std::string_view find);
 inline std::int32_t InStr(std::string_view text, std::string_view find) { return InStr(0, text, find); }
 
-// The text with its first / every occurrence of find replaced; unchanged for an empty find. Taking the text by
-// value lets a caller that moves it in have it changed in place, without a copy.
-std::string Replace(std::string text, std::string_view find, std::string_view replacement);
+// The text with every occurrence of find replaced; unchanged for an empty find. Taking the text by value lets a
+// caller that moves it in have it changed in place, without a copy.
 std::string ReplaceAll(std::string text, std::string_view find, std::string_view replacement);
 
 // The text without its trailing blanks, tabs and other ASCII white space; leading white space stays.
@@ -36,13 +32,9 @@ std::string RTrim(std::string text);
 std::string Chr(std::int32_t code);
 
 // Fields are the pieces between the separators: k separators make k + 1 fields. An empty separator makes the
-// whole text one field. NthField counts from 1 and gives the empty text beyond the last field.
+// whole text one field.
 std::int32_t CountFields(std::string_view text, std::string_view separator);
-std::string NthField(std::string_view text, std::string_view separator, std::int32_t n);
 
-// The number rounded to a whole number and written with at least as many digits as the format holds "0"s
-// ("00" gives 05 for 5, 31 for 31). The program uses no other format.
-std::string Format(double number, std::string_view format);
 // Decimal text, no leading zeros added.
 std::string Str(std::int32_t number);
 // The shortest decimal text that reads back as the same number (1.5, 0.1, 1e+20).

@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "import/statement_reader.h"
 #include "platform/date.h"
 #include "platform/script.h"
-#include "platform/text.h"
 
 namespace {
 
@@ -34,7 +35,9 @@ std::vector<Buchung> Erzeugen(const Zeilen& zeilen, const std::string& konto = k
 // The date text a fresh holder gives: what a row shows before any date was parsed.
 std::string Heute() {
   const Date heute;
-  return Format(heute.Day(), "00") + "." + Format(heute.Month(), "00") + "." + Str(heute.Year());
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d.%02d.%d", heute.Day(), heute.Month(), heute.Year());
+  return text;
 }
 
 TEST(BuchungenErzeugen, AmountSteps) {

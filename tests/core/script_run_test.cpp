@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
 
 #include "import/booking_bridge.h"
+#include "platform/files.h"
 #include "platform/script.h"
 #include "temp_dir.h"
 
@@ -114,7 +117,36 @@ TEST_F(ScriptRun, ParameterThatCannotPassWholeFailsBeforeTheRun) {
             "Parameter 2 für Skript 168 enthält ein NUL-Zeichen und kann nicht übergeben werden");
   EXPECT_EQ(RunFailure([&] { buchungViaSkript({Variant(too_long)}); }),
             "Parameter 1 für Skript 168 ist zu lang und kann nicht übergeben werden");
+  // Each fits alone, but together they are far over what the system takes for one program start.
+  const std::vector<Variant> together(100, Variant(std::string(100000, 'x')));
+  EXPECT_EQ(RunFailure([&] { buchungViaSkript(together); }),
+            "Die Parameter für Skript " + kScripts + "/168 sind zusammen zu lang");
   EXPECT_EQ(Recorded(), std::nullopt);
+}
+
+// The script gets /dev/null as its standard input, whatever this process reads from, and none of the program's
+// own descriptors: neither an open statement file nor either end of the pipe that takes its standard error.
+TEST_F(ScriptRun, ScriptGetsNothingOfTheProgramButItsArguments) {
+  const std::string eingabe = dir_.Write("eingabe", "geheim");
+  const std::unique_ptr<TextInputStream> offen = FolderItem(eingabe).OpenAsTextFile();
+  const int own_stdin = dup(0);
+  const int file = open(eingabe.c_str(), O_RDONLY);
+  ASSERT_TRUE(own_stdin >= 0 && file >= 0 && dup2(file, 0) == 0);
+  close(file);
+  const std::int32_t lauf = RuntimeStartParamScript(7);
+  RuntimeAddStringScriptParam(lauf, eingabe);
+  EXPECT_NO_THROW(RuntimeCompleteParamScriptExecute(lauf));
+  dup2(own_stdin, 0);
+  close(own_stdin);
+  EXPECT_EQ(dir_.Read("args"), "stdin /dev/null\n");
+}
+
+// A script that leaves a process behind holding its standard error open: the run ends with the script, and
+// the message still carries what the script wrote.
+TEST_F(ScriptRun, ProcessLeftBehindDoesNotHoldUpTheRun) {
+  EXPECT_NE(RunFailure([] { RuntimeScriptExecute(6); }).find("/6 endete mit Status 4\nBank X antwortet nicht"),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() + "/args")) << "the run waited for the process left behind";
 }
 
 TEST_F(ScriptRun, DefaultSearchStartsInTheUsersFolder) {

@@ -42,7 +42,7 @@ const ReadCase kReadCases[] = {
     {"every quote goes", "\"x\";\"y \"\"z\"\"\";\"\"", {"x;y z;"}},
     {"trimmed before quotes go", "a \"\nb", {"a ", "b"}},
     {"quotes along a long line", Repeat("\"B\xE4" "ck\"\"er\";", 40), {Repeat("Bäcker;", 40)}},
-    {"Latin-1 bytes", "\xE4\xF6\xFC\xDF\xC4 \xBD\xD7", {"äöüßÄ ½×"}},
+    {"Latin-1 bytes", "\xE4\xF6\xFC\xDF\xC4 \xBD\xD7 \xE9\nM\xFC", {"äöüßÄ ½× é", "Mü"}},
     {"CR LF split across blocks", kFill + "\r\ny", {kFill, "y"}},
     {"lone CR at a block's end", kFill + "\ry", {kFill, "y"}},
     {"CR at a block's end is the file's end", kFill + "\r", {kFill}},
