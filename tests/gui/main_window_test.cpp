@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,64 @@ TEST_F(MainWindowTest, TheNineControlsFollowTheLayoutTable) {
         EXPECT_EQ(c->Property("TabStop"), PropertyValue(true));
         break;
       }
+    }
+  }
+}
+
+// Each listed property holds the listed value.
+void ErwarteWerte(const Object& o, const PropertyList& werte) {
+  for (const auto& [name, wert] : werte) {
+    EXPECT_EQ(o.Property(name), std::optional<PropertyValue>(wert)) << name;
+  }
+}
+
+// The window's list, and each control's shared and class values. A wrong one shows on the screen or at the keys:
+// the account name typed as a password, centred labels, a button that Escape presses.
+TEST_F(MainWindowTest, TheWindowAndEveryControlCarryTheirPropertyValues) {
+  const std::string leer;
+  const PropertyList fenster{
+      {"Placement", std::int32_t{0}},     {"Width", std::int32_t{365}},     {"Height", std::int32_t{258}},
+      {"MinWidth", std::int32_t{64}},     {"MinHeight", std::int32_t{64}},  {"MaxWidth", std::int32_t{32000}},
+      {"MaxHeight", std::int32_t{32000}}, {"Frame", std::int32_t{0}},       {"Composite", false},
+      {"HasBackColor", false},            {"BackColor", Color{0xFFFFFF}},
+      {"Title", std::string("Umsatzbote v1.0")},
+      {"Visible", true},                  {"FullScreen", false},            {"MenuBarVisible", true},
+      {"CloseButton", true},              {"Resizeable", false},            {"LiveResize", false},
+      {"MaximizeButton", false},          {"MinimizeButton", true},         {"MacProcID", std::int32_t{0}},
+  };
+  const PropertyList gemeinsam{
+      {"Index", std::int32_t{-2147483647 - 1}}, {"LockLeft", false},         {"LockTop", false},
+      {"LockRight", false},                     {"LockBottom", false},       {"TabPanelIndex", std::int32_t{0}},
+      {"Enabled", true},                        {"Visible", true},           {"HelpTag", leer},
+      {"AutoDeactivate", true},                 {"TextFont", std::string("System")}, {"Bold", false},
+      {"Italic", false},                        {"Underline", false},        {"InitialParent", leer},
+  };
+  const PropertyList knopf{{"TabStop", true}, {"Default", false}, {"Cancel", false}};
+  const PropertyList label{
+      {"TextAlign", std::int32_t{0}}, {"TextColor", Color{0x000000}}, {"DataSource", leer}, {"DataField", leer}};
+  const PropertyList feld{
+      {"TabStop", true},     {"Border", true},               {"ScrollbarVertical", true},
+      {"UseFocusRing", true}, {"Multiline", false},          {"ScrollbarHorizontal", false},
+      {"Styled", false},     {"Password", false},            {"ReadOnly", false},
+      {"AcceptTabs", false}, {"TextColor", Color{0x000000}}, {"BackColor", Color{0xFFFFFF}},
+      {"Format", leer},      {"Text", leer},                 {"Mask", leer},
+      {"DataSource", leer},  {"DataField", leer},            {"LimitText", std::int32_t{0}},
+      {"Alignment", std::int32_t{0}},
+  };
+
+  Fenster1& w = Fenster1::Fenster1Instance();
+  ErwarteWerte(w, fenster);
+  for (RectControl* c : w.Controls()) {
+    SCOPED_TRACE(c->Name());
+    EXPECT_EQ(c->Property("Name"), PropertyValue(c->Name()));
+    ErwarteWerte(*c, gemeinsam);
+    if (dynamic_cast<PushButton*>(c) != nullptr) {
+      ErwarteWerte(*c, knopf);
+    } else if (dynamic_cast<StaticText*>(c) != nullptr) {
+      ErwarteWerte(*c, label);
+      EXPECT_EQ(c->Property("Multiline"), PropertyValue(c->Name() == "StaticText5"));
+    } else {
+      ErwarteWerte(*c, feld);
     }
   }
 }
