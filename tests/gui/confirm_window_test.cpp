@@ -7,7 +7,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "gui_test_support.h"
 #include "import/confirm_window.h"
@@ -59,6 +62,62 @@ TEST_F(ConfirmWindowTest, OneWindowWhileOpenAndANewOneWithTheSameLayoutAfterClos
   EXPECT_TRUE(qobject_cast<QPushButton*>(ok.Widget())->isDefault());
   EXPECT_EQ(ok.Property("Cancel"), PropertyValue(false));
   EXPECT_EQ(ok.Property("TabIndex"), PropertyValue(std::int32_t{1}));
+}
+
+TEST_F(ConfirmWindowTest, TheWindowAndItsTwoControlsCarryTheirPropertyValues) {
+  const std::string leer;
+  const PropertyList fenster{
+      {"Placement", std::int32_t{0}},     {"Width", std::int32_t{302}},     {"Height", std::int32_t{133}},
+      {"MinWidth", std::int32_t{64}},     {"MinHeight", std::int32_t{64}},  {"MaxWidth", std::int32_t{32000}},
+      {"MaxHeight", std::int32_t{32000}}, {"Frame", std::int32_t{0}},       {"Composite", false},
+      {"HasBackColor", false},            {"BackColor", Color{0xFFFFFF}},   {"Title", std::string("Bestätigung")},
+      {"Visible", true},                  {"FullScreen", false},            {"MenuBarVisible", true},
+      {"CloseButton", true},              {"Resizeable", true},             {"LiveResize", false},
+      {"MaximizeButton", true},           {"MinimizeButton", true},         {"MacProcID", std::int32_t{0}},
+  };
+  // property, the label's value, the button's value; none where that control's list has no such entry
+  using Wert = std::optional<PropertyValue>;
+  const std::vector<std::tuple<const char*, Wert, Wert>> controls{
+      {"Name", std::string("StaticText1"), std::string("pbOK")},
+      {"Index", std::int32_t{-2147483647 - 1}, std::int32_t{-2147483647 - 1}},
+      {"TabPanelIndex", std::int32_t{0}, std::int32_t{0}},
+      {"Visible", true, true},
+      {"Left", std::int32_t{60}, std::int32_t{116}},
+      {"Top", std::int32_t{19}, std::int32_t{72}},
+      {"Width", std::int32_t{182}, std::int32_t{69}},
+      {"Height", std::int32_t{30}, std::int32_t{20}},
+      {"InitialParent", leer, leer},
+      {"HelpTag", leer, leer},
+      {"AutoDeactivate", true, true},
+      {"LockLeft", false, false},
+      {"LockTop", false, false},
+      {"LockRight", false, false},
+      {"LockBottom", false, false},
+      {"TextFont", std::string("Geneva"), std::string("Geneva")},
+      {"Bold", false, false},
+      {"Italic", false, false},
+      {"Underline", false, false},
+      {"Text", std::string("Script ausgeführt"), std::nullopt},
+      {"TextAlign", std::int32_t{1}, std::nullopt},
+      {"TextColor", Color{0x000000}, std::nullopt},
+      {"MultiLine", false, std::nullopt},
+      {"Caption", std::nullopt, std::string("OK")},
+      {"Default", std::nullopt, true},
+      {"Cancel", std::nullopt, false},
+      {"Enabled", true, true},
+      {"DataSource", leer, std::nullopt},
+      {"DataField", leer, std::nullopt},
+      {"TabIndex", std::int32_t{0}, std::int32_t{1}},
+      {"TabStop", true, true},
+  };
+
+  wBestaetigung& w = wBestaetigung::wBestaetigungInstance();
+  for (const auto& [name, wert] : fenster) EXPECT_EQ(w.Property(name), Wert(wert)) << name;
+  for (const auto& [name, label, knopf] : controls) {
+    EXPECT_EQ(w.StaticText1().Property(name), label) << "StaticText1 " << name;
+    EXPECT_EQ(w.pbOK().Property(name), knopf) << "pbOK " << name;
+  }
+  w.Close();
 }
 
 TEST_F(ConfirmWindowTest, OkTheCloseBoxAndReturnEachEndShowModal) {
