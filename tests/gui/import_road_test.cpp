@@ -93,22 +93,24 @@ class ImportRoadTest : public RuntimeTest {
     QTest::keyClicks(feld, text);
   }
 
-  // "An Bank X senden". When the confirmation window comes, notes its text and presses its "OK". Returns the
-  // text, or none when no confirmation came.
-  std::optional<std::string> Senden(Fenster1& w) {
+  // "An Bank X senden". When the confirmation window comes, notes its text, runs waehrend (while the
+  // confirmation waits) and presses its "OK". Returns the text, or none when no confirmation came.
+  std::optional<std::string> Senden(Fenster1& w, std::function<void()> waehrend = {}) {
     auto gezeigt = std::make_shared<std::optional<std::string>>();
     auto poll = std::make_shared<std::function<void()>>();
     auto deadline = std::make_shared<QDeadlineTimer>(10000);
-    *poll = [gezeigt, poll, deadline] {
+    *poll = [gezeigt, poll, deadline, waehrend] {
       Window* offen = RuntimeGetImplicitWindow(wBestaetigung::kKlassenname);
       if (offen != nullptr && QApplication::activeModalWidget() == offen->Widget()) {
         auto& b = RuntimeCheckCast<wBestaetigung>(offen);
         *gezeigt = b.StaticText1().Text();
+        if (waehrend) waehrend();
         Click(b.pbOK());
         return;
       }
       if (deadline->hasExpired()) {
-        ADD_FAILURE() << "the confirmation window did not go";
+        ADD_FAILURE() << "no modal confirmation window came";
+        if (offen != nullptr) offen->Close();  // shown, but not modally: end its wait all the same
         if (QWidget* any = QApplication::activeModalWidget()) any->close();
         return;
       }
@@ -148,6 +150,42 @@ TEST_F(ImportRoadTest, ChooseTypeSendConfirmAndSendAgain) {
   zweimal.insert(zweimal.end(), buchungen.begin(), buchungen.end());
   EXPECT_EQ(Aufrufe(), zweimal);
   EXPECT_TRUE(modal.messages.empty());
+}
+
+// A click as the window system delivers it, so that a modal window blocks it as it blocks the user's.
+void SystemKlick(RectControl& control) {
+  QWidget* fenster = control.Widget()->window();
+  const QPoint mitte = control.Widget()->mapTo(fenster, control.Widget()->rect().center());
+  QTest::mouseClick(fenster->windowHandle(), Qt::LeftButton, Qt::NoModifier, mitte);
+}
+
+TEST_F(ImportRoadTest, WhileTheConfirmationWaitsTheMainWindowTakesNoClick) {
+  Fenster1& w = Fenster1::Fenster1Instance();
+  Tippen(w, "Giro");
+  Waehlen(w, Fixture());
+  modal.fileAnswers.push_back(Fixture());  // for a choice that must not come
+
+  auto fertig = std::make_shared<bool>(false);
+  Later(
+      [fertig] {  // a click that got through waits in a second ShowModal: end it, so that the test fails, not hangs
+        if (*fertig) return;
+        if (Window* offen = RuntimeGetImplicitWindow(wBestaetigung::kKlassenname)) offen->Close();
+      },
+      3000);
+  EXPECT_EQ(Senden(w,
+                   [&w] {
+                     SystemKlick(w.btn_save());
+                     SystemKlick(w.btn_datei());
+                     ProcessEvents();
+                   }),
+            "Script ausgeführt");
+  *fertig = true;
+  EXPECT_EQ(Aufrufe(), BuchungenDerFixture("Giro")) << "one send, not two";
+  EXPECT_EQ(modal.fileTypeNames.size(), 1u) << "no second choice";
+
+  // Once it has gone, the same kind of click sends again.
+  SystemKlick(w.btn_datei());
+  EXPECT_EQ(modal.fileTypeNames.size(), 2u);
 }
 
 TEST_F(ImportRoadTest, TheSendRefusesInOrderAndChangesNothing) {
