@@ -271,10 +271,15 @@ TEST_F(ImportRoadTest, AFileThatCouldNotBeReadIsNotSentEvenWhenItExistsLater) {
   Waehlen(w, Fixture());
   const std::vector<std::string> zeilen = w.zeilen;
 
-  // Missing at the choice: its full path in the message, the name shown, the earlier lines kept.
+  // Missing at the choice: its full path in the message, the name shown (already while the message is up), the
+  // earlier lines kept.
   const std::string fehlt = (ordner_ / "fehlt.csv").string();
+  std::string beimMelden;
+  modal.onMessage = [&w, &beimMelden](const std::string&) { beimMelden = w.StaticText3().Text(); };
   Waehlen(w, fehlt);
+  modal.onMessage = nullptr;
   EXPECT_EQ(modal.messages, std::vector<std::string>{"Datei " + fehlt + " ist nicht vorhanden"});
+  EXPECT_EQ(beimMelden, "fehlt.csv");
   EXPECT_EQ(w.StaticText3().Text(), "fehlt.csv");
   EXPECT_EQ(w.f, FolderItem(fehlt));
   EXPECT_EQ(w.zeilen, zeilen);
