@@ -136,15 +136,29 @@ std::string DavorUebergeben(std::int64_t anzahl) {
   return "Davor wurden " + std::to_string(anzahl) + " Buchungen übergeben.";
 }
 
-// "Die Buchung aus Zeile 5 konnte nicht übergeben werden: <grund>. Davor wurden 3 Buchungen übergeben." What
-// the script wrote to its error output follows after an empty line.
+// The last lines of what a script wrote, behind a line "…" when there were more. A message box grows with its
+// text, and a longer one would reach past the screen with its "OK".
+constexpr std::size_t kSkriptZeilen = 10;
+
+std::string LetzteZeilen(const std::string& text) {
+  std::size_t anfang = text.size();
+  for (std::size_t n = 0; n < kSkriptZeilen; ++n) {
+    if (anfang == 0) return text;
+    anfang = text.rfind('\n', anfang - 1);
+    if (anfang == std::string::npos) return text;
+  }
+  return "…" + text.substr(anfang);
+}
+
+// "Die Buchung aus Zeile 5 konnte nicht übergeben werden: <grund>. Davor wurden 3 Buchungen übergeben." The end
+// of what the script wrote to its error output follows after an empty line.
 std::string UebergabeMeldung(const UebergabeFehler& fehler) {
   const std::string& grund = fehler.grund;
   const std::size_t umbruch = grund.find('\n');
   std::string meldung = "Die Buchung aus Zeile " + std::to_string(fehler.zeile) +
                         " konnte nicht übergeben werden: " + grund.substr(0, umbruch) + ". " +
                         DavorUebergeben(fehler.uebergeben);
-  if (umbruch != std::string::npos) meldung += "\n\n" + grund.substr(umbruch + 1);
+  if (umbruch != std::string::npos) meldung += "\n\n" + LetzteZeilen(grund.substr(umbruch + 1));
   return meldung;
 }
 

@@ -312,8 +312,12 @@ TEST_F(ImportRoadTest, ARefusedBookingStopsTheRunWithItsLineAndCountAndNoConfirm
   EXPECT_EQ(Aufrufe().size(), 2u);
   ASSERT_EQ(modal.messages.size(), 1u);
   const std::string skript = (ordner_ / "scripts" / "168").string();
+  // What the script wrote to its error output follows, only its last lines: more would make the message box
+  // taller than the screen, with its "OK" out of reach.
+  std::string grund;
+  for (int i = 21; i <= 30; ++i) grund += "\nGrund " + std::to_string(i);
   EXPECT_EQ(modal.messages[0], "Die Buchung aus Zeile 4 konnte nicht übergeben werden: Skript " + skript +
-                                   " endete mit Status 3. Davor wurden 2 Buchungen übergeben.");
+                                   " endete mit Status 3. Davor wurden 2 Buchungen übergeben.\n\n…" + grund);
 
   // The window stays usable: another file goes through.
   Waehlen(w, Fixture());
