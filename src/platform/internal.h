@@ -8,8 +8,10 @@
 #include <memory>
 #include <vector>
 
+struct Color;
 class MenuBar;
 class ModalServices;
+class QColor;
 class QWidget;
 class Window;
 
@@ -63,5 +65,8 @@ bool ModalServicesReplaced();
 
 // The edit field that has the keyboard focus, or nullptr (the Edit menu acts on it).
 QWidget* FocusedEditField();
+
+// A colour of the property lists (0xRRGGBB) as Qt takes it.
+QColor ToQColor(Color color);
 
 }  // namespace platform

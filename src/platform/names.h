@@ -28,4 +28,8 @@ double AsDouble(std::string_view property, const PropertyValue& value);
 std::string AsString(std::string_view property, const PropertyValue& value);
 Color AsColor(std::string_view property, const PropertyValue& value);
 
+// A property's value as it was set, or the fallback when it never was.
+bool BoolProperty(const Object& object, const std::string& property, bool fallback);
+int IntProperty(const Object& object, const std::string& property, int fallback);
+
 }  // namespace platform

@@ -79,4 +79,14 @@ Color AsColor(std::string_view property, const PropertyValue& value) {
   WrongKind(property, "Farbe");
 }
 
+bool BoolProperty(const Object& object, const std::string& property, bool fallback) {
+  const auto value = object.Property(property);
+  return value ? AsBool(property, *value) : fallback;
+}
+
+int IntProperty(const Object& object, const std::string& property, int fallback) {
+  const auto value = object.Property(property);
+  return value ? AsInt(property, *value) : fallback;
+}
+
 }  // namespace platform

@@ -55,12 +55,12 @@ double PixelsOf(double size, int unit) {
 
 QString Caption(const std::string& text) { return QString::fromStdString(text).replace('&', "&&"); }
 
-QColor ToQColor(Color c) {
+}  // namespace
+
+QColor platform::ToQColor(Color c) {
   return QColor(static_cast<int>((c.rgb >> 16) & 0xFF), static_cast<int>((c.rgb >> 8) & 0xFF),
                 static_cast<int>(c.rgb & 0xFF));
 }
-
-}  // namespace
 
 struct RectControl::State {
   QPointer<QWidget> widget;
@@ -99,18 +99,13 @@ void RectControl::SetTextUnit(int unit) { SetProperty("TextUnit", static_cast<st
 void RectControl::ApplyFont() {
   QWidget* w = d_->widget.data();
   if (w == nullptr) return;
-  const auto flag = [this](const char* name) {
-    const auto v = Property(name);
-    return v && platform::AsBool(name, *v);
-  };
   const auto family = Property("TextFont");
   QFont font = FontFor(family ? platform::AsString("TextFont", *family) : std::string());
-  const auto unit = Property("TextUnit");
-  const double pixels = PixelsOf(TextSize(), unit ? platform::AsInt("TextUnit", *unit) : 0);
+  const double pixels = PixelsOf(TextSize(), platform::IntProperty(*this, "TextUnit", 0));
   if (pixels > 0) font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
-  font.setBold(flag("Bold"));
-  font.setItalic(flag("Italic"));
-  font.setUnderline(flag("Underline"));
+  font.setBold(platform::BoolProperty(*this, "Bold", false));
+  font.setItalic(platform::BoolProperty(*this, "Italic", false));
+  font.setUnderline(platform::BoolProperty(*this, "Underline", false));
   w->setFont(font);
 }
 
@@ -119,14 +114,8 @@ void RectControl::ApplyFont() {
 void RectControl::ApplyGeometry() {
   QWidget* w = d_->widget.data();
   if (w == nullptr) return;
-  const auto number = [this](const char* name, int fallback) {
-    const auto v = Property(name);
-    return v ? platform::AsInt(name, *v) : fallback;
-  };
-  const auto flag = [this](const char* name) {
-    const auto v = Property(name);
-    return v && platform::AsBool(name, *v);
-  };
+  const auto number = [this](const char* name, int fallback) { return platform::IntProperty(*this, name, fallback); };
+  const auto flag = [this](const char* name) { return platform::BoolProperty(*this, name, false); };
   int left = number("Left", w->x()), top = number("Top", w->y());
   int width = number("Width", w->width()), height = number("Height", w->height());
   if (d_->window != nullptr && d_->window->Widget() != nullptr) {
@@ -224,7 +213,7 @@ void StaticText::ApplyProperty(const std::string& name, const PropertyValue& val
     label->setAlignment(horizontal | Qt::AlignTop);
   } else if (SameName(name, "TextColor")) {
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ToQColor(platform::AsColor(name, value)));
+    palette.setColor(QPalette::WindowText, platform::ToQColor(platform::AsColor(name, value)));
     label->setPalette(palette);
   } else if (SameName(name, "Multiline")) {
     label->setWordWrap(platform::AsBool(name, value));
@@ -265,7 +254,7 @@ void EditField::ApplyProperty(const std::string& name, const PropertyValue& valu
   } else if (SameName(name, "TextColor") || SameName(name, "BackColor")) {
     QPalette palette = field->palette();
     palette.setColor(SameName(name, "TextColor") ? QPalette::Text : QPalette::Base,
-                     ToQColor(platform::AsColor(name, value)));
+                     platform::ToQColor(platform::AsColor(name, value)));
     field->setPalette(palette);
   } else {
     RectControl::ApplyProperty(name, value);

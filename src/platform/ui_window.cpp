@@ -114,10 +114,8 @@ void Window::Constructor() {
   }
   if (!d_->open) return;  // closed by its own Open handler
   UpdateGeometry();
-  const auto visible = Property("Visible");
-  if (!visible || platform::AsBool("Visible", *visible)) {
-    const auto full = Property("FullScreen");
-    if (full && platform::AsBool("FullScreen", *full)) {
+  if (platform::BoolProperty(*this, "Visible", true)) {
+    if (platform::BoolProperty(*this, "FullScreen", false)) {
       d_->top->showFullScreen();
     } else {
       d_->top->show();
@@ -140,8 +138,7 @@ void Window::SetMenuBar(MenuBar* bar) {
       UpdateGeometry();
     });
     d_->layout->setMenuBar(d_->menuView->Widget());
-    const auto visible = Property("MenuBarVisible");
-    d_->menuView->Widget()->setVisible(!visible || platform::AsBool("MenuBarVisible", *visible));
+    d_->menuView->Widget()->setVisible(platform::BoolProperty(*this, "MenuBarVisible", true));
   }
   UpdateGeometry();
 }
@@ -190,8 +187,7 @@ void Window::_AddControl(const std::string& name, std::unique_ptr<RectControl> c
   QWidget* widget = control->Widget();
   widget->setParent(d_->content);
   control->ApplyGeometry();
-  const auto visible = control->Property("Visible");
-  widget->setVisible(!visible || platform::AsBool("Visible", *visible));
+  widget->setVisible(platform::BoolProperty(*control, "Visible", true));
   d_->controls.push_back(std::move(control));
   UpdateTabOrder();
 }
@@ -242,11 +238,8 @@ void Window::ApplyProperty(const std::string& name, const PropertyValue& value) 
     const bool on = has && platform::AsBool("HasBackColor", *has) && color;
     d_->content->setAutoFillBackground(on);
     if (on) {
-      const Color c = platform::AsColor("BackColor", *color);
       QPalette palette = d_->content->palette();
-      palette.setColor(QPalette::Window, QColor(static_cast<int>((c.rgb >> 16) & 0xFF),
-                                                static_cast<int>((c.rgb >> 8) & 0xFF),
-                                                static_cast<int>(c.rgb & 0xFF)));
+      palette.setColor(QPalette::Window, platform::ToQColor(platform::AsColor("BackColor", *color)));
       d_->content->setPalette(palette);
     }
   } else if (SameName(name, "MenuBarVisible")) {
@@ -263,10 +256,7 @@ void Window::ApplyProperty(const std::string& name, const PropertyValue& value) 
 // The content area is Width x Height; a window that cannot be resized keeps exactly that size (with its menu
 // bar above), one that can stays between its minimum and maximum size.
 void Window::UpdateGeometry() {
-  const auto number = [this](const char* name, int fallback) {
-    const auto v = Property(name);
-    return v ? platform::AsInt(name, *v) : fallback;
-  };
+  const auto number = [this](const char* name, int fallback) { return platform::IntProperty(*this, name, fallback); };
   const int width = Clamp(number("Width", 300)), height = Clamp(number("Height", 300));
   auto resizable = Property("Resizeable");
   if (!resizable) resizable = Property("Resizable");
@@ -290,10 +280,7 @@ void Window::UpdateGeometry() {
 }
 
 void Window::UpdateFlags() {
-  const auto flag = [this](const char* name) {
-    const auto v = Property(name);
-    return !v || platform::AsBool(name, *v);
-  };
+  const auto flag = [this](const char* name) { return platform::BoolProperty(*this, name, true); };
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
   if (flag("CloseButton")) flags |= Qt::WindowCloseButtonHint;
   if (flag("MinimizeButton")) flags |= Qt::WindowMinimizeButtonHint;
@@ -311,8 +298,7 @@ void Window::UpdateTabOrder() {
   for (const auto& control : d_->controls) {
     QWidget* w = control->Widget();
     if (w == nullptr || !(w->focusPolicy() & Qt::TabFocus)) continue;
-    const auto index = control->Property("TabIndex");
-    order.emplace_back(index ? platform::AsInt("TabIndex", *index) : static_cast<int>(order.size()) + 100000, w);
+    order.emplace_back(platform::IntProperty(*control, "TabIndex", static_cast<int>(order.size()) + 100000), w);
   }
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1].second, order[i].second);
@@ -343,8 +329,7 @@ void Window::FocusFirstEditField() {
     if (dynamic_cast<EditField*>(control.get()) == nullptr) continue;
     QWidget* w = control->Widget();
     if (!w->isEnabled() || !w->isVisibleTo(d_->top)) continue;
-    const auto index = control->Property("TabIndex");
-    fields.emplace_back(index ? platform::AsInt("TabIndex", *index) : 0, w);
+    fields.emplace_back(platform::IntProperty(*control, "TabIndex", 0), w);
   }
   if (fields.empty()) return;
   std::stable_sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
