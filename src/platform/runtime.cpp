@@ -7,14 +7,10 @@
 #include <QTranslator>
 #include <QWidget>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -65,45 +61,14 @@ char* qtArgv[] = {qtProgramName, nullptr};
 
 constexpr const char* kNoDisplay = "Umsatzbote braucht eine grafische Anzeige: ";
 
-bool ConnectsTo(const std::string& socketPath, bool abstract) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  const std::size_t offset = abstract ? 1 : 0;  // an abstract name starts with a NUL byte
-  if (socketPath.size() + offset >= sizeof(addr.sun_path)) {
-    ::close(fd);
-    return false;
-  }
-  std::memcpy(addr.sun_path + offset, socketPath.data(), socketPath.size());
-  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + socketPath.size());
-  const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), length) == 0;
-  ::close(fd);
-  return ok;
-}
-
-// Whether a display can be reached; otherwise why not. Only the common cases are checked here (no display
-// named, or a local X server that does not answer); anything Qt still cannot open is caught while it starts.
+// Whether a display is named at all; otherwise why not. Whether the one named can be reached is learnt while Qt
+// starts: if it cannot, Qt's fatal message is caught below.
 bool DisplayAvailable(std::string& reason) {
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  if (platform != nullptr && *platform != '\0') return true;  // chosen explicitly (offscreen for tests)
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if (wayland != nullptr && *wayland != '\0') return true;
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == '\0') {
-    reason = "weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt.";
-    return false;
+  for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;  // QT_QPA_PLATFORM: chosen explicitly (offscreen for tests)
   }
-  // ":N", ":N.S" or "unix:N": a local server listening on /tmp/.X11-unix/XN.
-  std::string name = display;
-  if (name.rfind("unix:", 0) == 0) name.erase(0, 4);
-  if (name.empty() || name[0] != ':') return true;
-  const std::string number = name.substr(1, name.find('.') == std::string::npos ? std::string::npos
-                                                                                 : name.find('.') - 1);
-  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return true;
-  const std::string path = "/tmp/.X11-unix/X" + number;
-  if (ConnectsTo(path, false) || ConnectsTo(path, true)) return true;
-  reason = "der X-Server " + std::string(display) + " antwortet nicht.";
+  reason = "weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt.";
   return false;
 }
 
