@@ -14,7 +14,6 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
@@ -28,8 +27,9 @@ struct PendingRun {
   std::vector<std::string> params;
 };
 
+// Runs started and not yet run, and where scripts are looked for. The program runs scripts from its one
+// user-interface thread only.
 struct Registry {
-  std::mutex mutex;
   std::unordered_map<std::int32_t, PendingRun> runs;
   std::int32_t last_handle = 0;
   std::vector<std::string> folders;  // empty: the default search
@@ -45,10 +45,14 @@ std::string SystemReason(int error) { return std::generic_category().message(err
 // How much of the script's standard error the message keeps: its end, where the reason usually stands.
 constexpr std::size_t kStderrTail = 4096;
 
-std::string ProgramFolder() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : exe.parent_path().string();
+// The folder of the program's executable; it does not move while the program runs, so it is looked up once.
+const std::string& ProgramFolder() {
+  static const std::string folder = [] {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+  }();
+  return folder;
 }
 
 std::vector<std::string> DefaultScriptFolders() {
@@ -62,7 +66,7 @@ std::vector<std::string> DefaultScriptFolders() {
     data = std::string(pw->pw_dir) + "/.local/share";
   }
   if (!data.empty()) folders.push_back(data + "/umsatzbote/scripts");
-  if (const std::string program = ProgramFolder(); !program.empty()) {
+  if (const std::string& program = ProgramFolder(); !program.empty()) {
     folders.push_back(program + "/scripts");
     folders.push_back(std::filesystem::path(program + "/../share/umsatzbote/scripts").lexically_normal().string());
   }
@@ -70,12 +74,8 @@ std::vector<std::string> DefaultScriptFolders() {
 }
 
 std::vector<std::string> ScriptFolders() {
-  {
-    Registry& r = TheRegistry();
-    std::lock_guard lock(r.mutex);
-    if (!r.folders.empty()) return r.folders;
-  }
-  return DefaultScriptFolders();
+  const Registry& r = TheRegistry();
+  return r.folders.empty() ? DefaultScriptFolders() : r.folders;
 }
 
 // The first executable file named after the number, or ScriptError.
@@ -218,7 +218,6 @@ void Run(std::int32_t number, const std::vector<std::string>& params) {
 
 PendingRun TakeRun(std::int32_t handle) {
   Registry& r = TheRegistry();
-  std::lock_guard lock(r.mutex);
   const auto it = r.runs.find(handle);
   if (it == r.runs.end()) throw std::invalid_argument("no script run with handle " + std::to_string(handle));
   PendingRun run = std::move(it->second);
@@ -236,7 +235,6 @@ bool FitsOneArgument(const std::string& value) {
 
 std::int32_t RuntimeStartParamScript(std::int32_t number) {
   Registry& r = TheRegistry();
-  std::lock_guard lock(r.mutex);
   r.last_handle = r.last_handle == INT32_MAX ? 1 : r.last_handle + 1;
   r.runs[r.last_handle] = PendingRun{number, {}};
   return r.last_handle;
@@ -248,7 +246,6 @@ void RuntimeAddIntegerScriptParam(std::int32_t handle, std::int32_t value) {
 
 void RuntimeAddStringScriptParam(std::int32_t handle, const std::string& value) {
   Registry& r = TheRegistry();
-  std::unique_lock lock(r.mutex);
   const auto it = r.runs.find(handle);
   if (it == r.runs.end()) throw std::invalid_argument("no script run with handle " + std::to_string(handle));
   const std::string position = std::to_string(it->second.params.size() + 1);
@@ -273,6 +270,5 @@ void RuntimeScriptExecute(std::int32_t number) { Run(number, {}); }
 
 void RuntimeSetScriptFolders(std::vector<std::string> folders) {
   Registry& r = TheRegistry();
-  std::lock_guard lock(r.mutex);
   r.folders = std::move(folders);
 }
