@@ -14,6 +14,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -99,32 +100,55 @@ inline void ProcessEvents() {
 // Runs fn from the event loop after ms milliseconds: to act while RuntimeRun, ShowModal or a dialog waits.
 inline void Later(std::function<void()> fn, int ms = 0) { QTimer::singleShot(ms, qApp, std::move(fn)); }
 
+namespace detail {
+struct Poll {
+  std::function<bool()> step;
+  std::function<void()> timedOut;
+  QDeadlineTimer deadline;
+  int intervalMs;
+  bool stopped = false;
+};
+
+inline void Tick(const std::shared_ptr<Poll>& p) {
+  if (p->stopped) return;
+  if (p->step()) {
+    p->stopped = true;
+  } else if (p->deadline.hasExpired()) {
+    p->stopped = true;
+    p->timedOut();
+  } else {
+    QTimer::singleShot(p->intervalMs, qApp, [p] { Tick(p); });
+  }
+}
+}  // namespace detail
+
+// From the event loop, calls step() every intervalMs until it returns true; if it has not by timeoutMs, calls
+// timedOut() instead. For acting while a modal wait runs. The returned function ends the polling early.
+inline std::function<void()> PollFromLoop(std::function<bool()> step, std::function<void()> timedOut, int timeoutMs,
+                                          int intervalMs = 10) {
+  auto p = std::make_shared<detail::Poll>(
+      detail::Poll{std::move(step), std::move(timedOut), QDeadlineTimer(timeoutMs), intervalMs});
+  QTimer::singleShot(0, qApp, [p] { detail::Tick(p); });
+  return [p] { p->stopped = true; };
+}
+
 // Calls fn with the modal widget of class D as soon as one is shown. If none comes in time the test fails
 // and whatever modal widget there is gets closed, so that the test cannot hang.
 template <class D>
 void WhenModalShown(std::function<void(D*)> fn, int timeoutMs = 5000) {
-  auto deadline = std::make_shared<QDeadlineTimer>(timeoutMs);
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [fn = std::move(fn), deadline, poll]() mutable {
-    if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget()); d != nullptr && d->isVisible()) {
-      if (!d->isActiveWindow() && !QTest::qWaitForWindowActive(d, 1000)) QApplication::setActiveWindow(d);
-      fn(d);
-      *poll = nullptr;  // breaks the cycle
-      return;
-    }
-    if (deadline->hasExpired()) {
-      ADD_FAILURE() << "no modal " << D::staticMetaObject.className() << " was shown";
-      if (QWidget* any = QApplication::activeModalWidget()) any->close();
-      *poll = nullptr;
-      return;
-    }
-    QTimer::singleShot(10, qApp, [poll] {
-      if (*poll) (*poll)();
-    });
-  };
-  QTimer::singleShot(0, qApp, [poll] {
-    if (*poll) (*poll)();
-  });
+  PollFromLoop(
+      [fn = std::move(fn)] {
+        auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (d == nullptr || !d->isVisible()) return false;
+        if (!d->isActiveWindow() && !QTest::qWaitForWindowActive(d, 1000)) QApplication::setActiveWindow(d);
+        fn(d);
+        return true;
+      },
+      [] {
+        ADD_FAILURE() << "no modal " << D::staticMetaObject.className() << " was shown";
+        if (QWidget* any = QApplication::activeModalWidget()) any->close();
+      },
+      timeoutMs);
 }
 
 // A real click on the control's widget: press and release through Qt's event delivery.

@@ -97,32 +97,25 @@ class ImportRoadTest : public RuntimeTest {
   // confirmation waits) and presses its "OK". Returns the text, or none when no confirmation came.
   std::optional<std::string> Senden(Fenster1& w, std::function<void()> waehrend = {}) {
     auto gezeigt = std::make_shared<std::optional<std::string>>();
-    auto poll = std::make_shared<std::function<void()>>();
-    auto deadline = std::make_shared<QDeadlineTimer>(10000);
-    *poll = [gezeigt, poll, deadline, waehrend] {
-      Window* offen = RuntimeGetImplicitWindow(wBestaetigung::kKlassenname);
-      if (offen != nullptr && QApplication::activeModalWidget() == offen->Widget()) {
-        auto& b = RuntimeCheckCast<wBestaetigung>(offen);
-        *gezeigt = b.StaticText1().Text();
-        if (waehrend) waehrend();
-        Click(b.pbOK());
-        return;
-      }
-      if (deadline->hasExpired()) {
-        ADD_FAILURE() << "no modal confirmation window came";
-        if (offen != nullptr) offen->Close();  // shown, but not modally: end its wait all the same
-        if (QWidget* any = QApplication::activeModalWidget()) any->close();
-        return;
-      }
-      QTimer::singleShot(5, qApp, [poll] {
-        if (*poll) (*poll)();
-      });
-    };
-    QTimer::singleShot(0, qApp, [poll] {
-      if (*poll) (*poll)();
-    });
+    const auto ende = PollFromLoop(
+        [gezeigt, waehrend] {
+          Window* offen = RuntimeGetImplicitWindow(wBestaetigung::kKlassenname);
+          if (offen == nullptr || QApplication::activeModalWidget() != offen->Widget()) return false;
+          auto& b = RuntimeCheckCast<wBestaetigung>(offen);
+          *gezeigt = b.StaticText1().Text();
+          if (waehrend) waehrend();
+          Click(b.pbOK());
+          return true;
+        },
+        [] {
+          ADD_FAILURE() << "no modal confirmation window came";
+          // Shown, but not modally: end its wait all the same.
+          if (Window* offen = RuntimeGetImplicitWindow(wBestaetigung::kKlassenname)) offen->Close();
+          if (QWidget* any = QApplication::activeModalWidget()) any->close();
+        },
+        10000, 5);
     Click(w.btn_save());
-    *poll = nullptr;  // ends the watch and breaks the cycle
+    ende();  // the send is over: no confirmation is watched for any more
     EXPECT_FALSE(RuntimeTakeHandlerException());
     EXPECT_EQ(RuntimeGetImplicitWindow(wBestaetigung::kKlassenname), nullptr) << "closed after the send";
     return *gezeigt;
