@@ -112,29 +112,12 @@ std::string ReplaceAll(std::string text, std::string_view find, std::string_view
   };
   std::size_t at = next(0);
   if (at == std::string::npos) return text;
-  if (find.size() == 1 && replacement.empty()) {
+  if (find.size() == 1 && replacement.empty()) {  // removing the quotes of every statement line
     text.resize(RemoveByte(text.data(), at, text.size(), find[0]));
     return text;
   }
-  if (replacement.size() <= find.size()) {
-    // Shrinks or keeps the length: move the pieces between the occurrences down, in place, in one pass.
-    char* const d = text.data();
-    std::size_t out = at;
-    for (;;) {
-      replacement.copy(d + out, replacement.size());
-      out += replacement.size();
-      const std::size_t from = at + find.size();
-      at = next(from);
-      const std::size_t end = at == std::string::npos ? text.size() : at;
-      std::char_traits<char>::move(d + out, d + from, end - from);
-      out += end - from;
-      if (at == std::string::npos) break;
-    }
-    text.resize(out);
-    return text;
-  }
   std::string result;
-  result.reserve(text.size() + replacement.size() - find.size());
+  result.reserve(text.size());
   std::size_t from = 0;
   for (; at != std::string::npos; at = next(from)) {
     result.append(text, from, at - from);
