@@ -171,9 +171,12 @@ TEST_F(ScriptRun, ShippedScriptAppendsOneLinePerBooking) {
   auto buchung = [](const Texte& t) { return std::vector<Variant>(t.begin(), t.end()); };
   buchungViaSkript(buchung({"05.03.2008", "06.03.2008", "350", "Giro", "Unbekannt", "Sonstiges", "Bäcker", "%s\\n"}));
   buchungViaSkript(buchung({"a", "b", "", "d", "e", "f", "g\th", "i\nj"}));
+  // Control characters pass the reader unchanged and must not cut or join anything either.
+  buchungViaSkript(buchung({"x\036y", "\037", "\r\n", "\t", "\036\n", "\\036", "-n", "\037\t\037"}));
   EXPECT_EQ(dir_.Read("umsatzbote/buchungen.tsv"),
             "05.03.2008\t06.03.2008\t350\tGiro\tUnbekannt\tSonstiges\tBäcker\t%s\\n\n"
-            "a\tb\t\td\te\tf\tg h\ti j\n");
+            "a\tb\t\td\te\tf\tg h\ti j\n"
+            "x\036y\t\037\t  \t \t\036 \t\\036\t-n\t\037 \037\n");
   EXPECT_NE(RunFailure([&] { buchungViaSkript(buchung({"nur", "drei", "Felder"})); }).find("endete mit Status 2"),
             std::string::npos);
 }
