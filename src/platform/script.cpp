@@ -1,11 +1,14 @@
 #include "platform/script.h"
 
+#include "platform/background_task.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -121,45 +124,78 @@ struct StderrTail {
   }
 };
 
-// Reads the pipe until every writer has closed it, keeping only its end in memory. Should the script leave a
-// process behind that holds the pipe open, its end is noticed through waitpid instead, so this never waits on
-// anything but the script. Returns the script's wait status.
-int CollectStderrAndWait(pid_t pid, int fd, StderrTail& captured) {
+// How often the windows get a chance to paint while a script runs; the hook itself keeps its own pace.
+constexpr int kPaintIntervalMs = 30;
+
+// A descriptor closed when it goes out of scope; -1 holds none.
+struct OwnedFd {
+  int fd;
+  explicit OwnedFd(int f) : fd(f) {}
+  ~OwnedFd() {
+    if (fd >= 0) ::close(fd);
+  }
+  OwnedFd(const OwnedFd&) = delete;
+  OwnedFd& operator=(const OwnedFd&) = delete;
+};
+
+// A descriptor that becomes readable when the process ends, or -1 where the kernel has none (before Linux 5.3).
+int OpenProcessHandle(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
+
+// Waits for the script to end, keeping the end of what it writes to its standard error, and lets the windows
+// paint meanwhile. The run ends when the script ends: once its status is known, what is already in the pipe is
+// taken and the pipe let go, so a process that the script left behind (and that holds the pipe open, writing
+// or not) never holds the run. Returns the script's wait status; a status that cannot be learnt throws.
+int CollectStderrAndWait(const std::string& path, pid_t pid, int fd, StderrTail& captured) {
   ::fcntl(fd, F_SETFL, O_NONBLOCK);  // the pipe has no other status flag to keep
   char chunk[16384];
-  auto drain = [&]() {  // false once the pipe is at its end
-    for (;;) {
+  // Takes what the pipe holds, at most a pipe's worth, so that a writer as fast as this reader cannot keep the
+  // wait from looking at the script. False once the pipe is at its end.
+  auto drain = [&]() {
+    for (int reads = 0; reads < 8;) {
       const ssize_t n = ::read(fd, chunk, sizeof chunk);
       if (n > 0) {
         captured.Append(chunk, static_cast<std::size_t>(n));
+        ++reads;
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
       return n < 0 && errno == EAGAIN;
     }
+    return true;
   };
+  const OwnedFd handle(OpenProcessHandle(pid));
+  const int process = handle.fd;
+  bool pipe_open = true;
   int status = 0;
-  bool reaped = false;
-  for (bool open = true; open;) {
-    pollfd p{fd, POLLIN, 0};
-    const int ready = ::poll(&p, 1, 100);
-    if (ready > 0) {
-      open = drain();
-    } else if (ready == 0 || errno != EINTR) {
-      const pid_t done = ::waitpid(pid, &status, WNOHANG);
-      if (done == pid || (done < 0 && errno != EINTR)) {
-        reaped = done == pid;
-        drain();
-        open = false;
-      }
-    }
-  }
-  while (!reaped) {
-    const pid_t done = ::waitpid(pid, &status, 0);
+  for (;;) {
+    pollfd p[2] = {{pipe_open ? fd : -1, POLLIN, 0}, {process, POLLIN, 0}};
+    // Without a process handle the end is noticed by asking; after the pipe's end, soon, as the script is
+    // then about to end or has ended.
+    const int timeout = process >= 0 || pipe_open ? kPaintIntervalMs : 1;
+    if (::poll(p, 2, timeout) > 0 && p[0].revents != 0) pipe_open = drain();
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
     if (done == pid) break;
-    if (errno != EINTR) return 0;  // the child is gone (reaped elsewhere): nothing left to report
+    if (done < 0 && errno != EINTR) {
+      const std::string reason = SystemReason(errno);
+      throw ScriptError("Skript " + path + " ist beendet, aber sein Status ist unbekannt: " + reason);
+    }
+    RuntimeBackgroundTask();
   }
+  if (pipe_open) drain();
   return status;
+}
+
+// A SIGCHLD set to "ignore" (it survives exec, and some launchers leave it so) makes the kernel reap every
+// script at once, and its status is lost. The program wants every status, so it takes the default back.
+// A handler of SIGCHLD that someone installed is kept; only its "do not wait" flag goes.
+void KeepChildStatuses() {
+  struct sigaction current {};
+  if (::sigaction(SIGCHLD, nullptr, &current) != 0) return;
+  const bool ignored = (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN;
+  if (!ignored && (current.sa_flags & SA_NOCLDWAIT) == 0) return;
+  if (ignored) current.sa_handler = SIG_DFL;
+  current.sa_flags &= ~SA_NOCLDWAIT;
+  ::sigaction(SIGCHLD, &current, nullptr);
 }
 
 void Run(std::int32_t number, const std::vector<std::string>& params) {
@@ -190,6 +226,7 @@ void Run(std::int32_t number, const std::vector<std::string>& params) {
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
+  KeepChildStatuses();
   pid_t pid = 0;
   const int error = ::posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
   posix_spawnattr_destroy(&attr);
@@ -201,9 +238,9 @@ void Run(std::int32_t number, const std::vector<std::string>& params) {
     throw ScriptError("Skript " + path + " kann nicht gestartet werden: " + SystemReason(error));
   }
 
+  const OwnedFd error_output(pipe_fds[0]);
   StderrTail captured;
-  const int status = CollectStderrAndWait(pid, pipe_fds[0], captured);
-  ::close(pipe_fds[0]);
+  const int status = CollectStderrAndWait(path, pid, error_output.fd, captured);
 
   std::string reason;
   if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {

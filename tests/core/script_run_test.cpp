@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,6 +148,26 @@ TEST_F(ScriptRun, ProcessLeftBehindDoesNotHoldUpTheRun) {
   EXPECT_NE(RunFailure([] { RuntimeScriptExecute(6); }).find("/6 endete mit Status 4\nBank X antwortet nicht"),
             std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir_.Path() + "/args")) << "the run waited for the process left behind";
+}
+
+// A process left behind that keeps writing to the script's error output: the run still ends with the script.
+TEST_F(ScriptRun, ProcessLeftBehindThatKeepsWritingDoesNotHoldUpTheRun) {
+  EXPECT_NO_THROW(RuntimeScriptExecute(10));
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() + "/args")) << "the run waited for the process left behind";
+}
+
+// Started with SIGCHLD ignored (a setting that survives exec), the kernel would reap every script at once and
+// take its status with it; a failing script must still fail.
+TEST_F(ScriptRun, FailuresAreSeenWhenTheProgramInheritsAnIgnoredSigchld) {
+  struct sigaction ignore {}, inherited {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(sigaction(SIGCHLD, &ignore, &inherited), 0);
+  for (const auto& [script, reason] : {std::pair{3, "/3 endete mit Status 3"}, {9, "/9 wurde durch Signal 9 beendet"}}) {
+    const std::string message = RunFailure([script = script] { RuntimeScriptExecute(script); });
+    EXPECT_NE(message.find(reason), std::string::npos) << message;
+  }
+  EXPECT_NO_THROW(RuntimeScriptExecute(7));
+  sigaction(SIGCHLD, &inherited, nullptr);
 }
 
 TEST_F(ScriptRun, DefaultSearchStartsInTheUsersFolder) {
