@@ -101,6 +101,47 @@ void PassOnHeldMessages() {
   heldMessages.clear();
 }
 
+// Drops what the user does, wherever it comes from, while the background-task hook lets the windows paint. The
+// window system's input Qt holds back by itself (ExcludeUserInputEvents); this also stops input that reaches
+// Qt's own queue (posted events, sent ones) from starting a second send or editing a field mid-send.
+class UserInputBlocker : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::NonClientAreaMouseButtonPress:
+      case QEvent::NonClientAreaMouseButtonRelease:
+      case QEvent::NonClientAreaMouseButtonDblClick:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::Wheel:
+      case QEvent::ContextMenu:
+      case QEvent::InputMethod:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::TabletPress:
+      case QEvent::TabletRelease:
+        return true;
+      default:
+        return false;
+    }
+  }
+};
+
+void PaintWithoutUserInput() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr) return;
+  UserInputBlocker blocker;
+  app->installEventFilter(&blocker);
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  app->removeEventFilter(&blocker);
+}
+
 void LoadGermanQtTexts(RuntimeState& s) {
   auto translator = std::make_unique<QTranslator>();
   if (translator->load(QLocale(QLocale::German, QLocale::Germany), "qtbase", "_",
@@ -182,9 +223,7 @@ void RunFrameworkInitialization(const std::function<void()>& startup) {
   platform::RequireRuntime();
   // Long loops of the program call the hook; it lets the windows paint, never takes user input, so that no
   // click can start a second run of a handler while one is working.
-  RuntimeSetBackgroundTaskHandler([] {
-    if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  });
+  RuntimeSetBackgroundTaskHandler(PaintWithoutUserInput);
   if (startup) startup();
 }
 

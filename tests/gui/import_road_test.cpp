@@ -2,7 +2,9 @@
 // senden", the hand-over to a recording booking script, and the confirmation window.
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include <chrono>
 #include <filesystem>
@@ -179,6 +181,66 @@ TEST_F(ImportRoadTest, WhileTheConfirmationWaitsTheMainWindowTakesNoClick) {
   // Once it has gone, the same kind of click sends again.
   SystemKlick(w.btn_datei());
   EXPECT_EQ(modal.fileTypeNames.size(), 2u);
+}
+
+// While a slow booking script runs, the windows keep painting, but nothing the user does reaches them: a click
+// on "An Bank X senden" would start a second send, a key would change the name being handed over.
+TEST_F(ImportRoadTest, WhileAScriptRunsTheWindowPaintsAndTakesNoInput) {
+  const fs::path skripte = ordner_ / "scripts";
+  fs::rename(skripte / "168", skripte / "aufzeichnen");
+  std::ofstream(skripte / "168") << "#!/bin/sh\nsleep 1\nexec \"$(dirname \"$0\")/aufzeichnen\" \"$@\"\n";
+  fs::permissions(skripte / "168", fs::perms::owner_all, fs::perm_options::add);
+
+  RunFrameworkInitialization([] {});  // installs the background-task hook, as the program's start does
+  Fenster1& w = Fenster1::Fenster1Instance();
+  Tippen(w, "Giro");
+  Waehlen(w, Datei("auszug.csv", "Betrag;Verwendungszweck\n-1,5;Miete\n"));
+  auto* feld = qobject_cast<QLineEdit*>(w.ed_Kontoname().Widget());
+
+  // Paints of the label counted from the moment it changes until the script has recorded its booking.
+  struct Maler : QObject {
+    std::function<bool()> laeuft;
+    int bilder = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint && laeuft()) ++bilder;
+      return false;
+    }
+  } maler;
+  bool geaendert = false;
+  maler.laeuft = [&] { return geaendert && Aufrufe().empty(); };
+  w.StaticText3().Widget()->installEventFilter(&maler);
+
+  bool imLauf = false;
+  Later(
+      [&] {
+        imLauf = Aufrufe().empty();
+        geaendert = true;
+        w.StaticText3().SetText("während des Laufs");
+        QWidget* knopf = w.btn_save().Widget();
+        const QPointF mitte = QRectF(knopf->rect()).center();
+        const QPointF global = knopf->mapToGlobal(mitte);
+        QCoreApplication::postEvent(knopf, new QMouseEvent(QEvent::MouseButtonPress, mitte, global, Qt::LeftButton,
+                                                           Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(knopf, new QMouseEvent(QEvent::MouseButtonRelease, mitte, global,
+                                                           Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        QCoreApplication::postEvent(feld, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x"));
+        QCoreApplication::postEvent(feld, new QKeyEvent(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, "x"));
+      },
+      200);
+  auto fertig = std::make_shared<bool>(false);
+  Later(
+      [fertig] {  // a second send that got through waits in a second confirmation: end it, so the test fails
+        if (*fertig) return;
+        if (Window* offen = RuntimeGetImplicitWindow(wBestaetigung::kKlassenname)) offen->Close();
+      },
+      5000);
+  EXPECT_EQ(Senden(w), "Script ausgeführt");
+  *fertig = true;
+  EXPECT_TRUE(imLauf) << "nothing was delivered while the script ran";
+  EXPECT_GT(maler.bilder, 0) << "the window did not paint while the script ran";
+  EXPECT_EQ(Aufrufe().size(), 1u) << "one send, not two";
+  EXPECT_EQ(feld->text().toStdString(), "Giro");
+  w.StaticText3().Widget()->removeEventFilter(&maler);
 }
 
 TEST_F(ImportRoadTest, TheSendRefusesInOrderAndChangesNothing) {
