@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   const double ours = recorder.Seconds("buchungViaSkript");
   const double bare = recorder.Seconds("PosixSpawnWaitpid");
   std::printf("\nPer booking: hand-over %.1f us, bare posix_spawn + waitpid %.1f us\n", ours * 1e6, bare * 1e6);
-  PrintRatio("Hand-over against bare posix_spawn + waitpid", ours, bare, 1.15);
+  PrintRatio("Hand-over against bare posix_spawn + waitpid", ours, bare, 1.10);
 
   RuntimeSetScriptFolders({});
   std::filesystem::remove_all(dir);
