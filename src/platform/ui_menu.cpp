@@ -267,6 +267,12 @@ void MenuItem::Changed() {
 MenuBar::~MenuBar() {
   if (Application* app = RuntimeAppObject(); app != nullptr && app->GetMenuBar() == this) app->SetMenuBar(nullptr);
   const auto views = d_->views;
-  for (platform::MenuViewImpl* view : views) platform::ProcessEnding() ? view->Abandon() : view->Gone();
+  for (platform::MenuViewImpl* view : views) {
+    if (platform::ProcessEnding()) {
+      view->Abandon();
+    } else {
+      view->Gone();
+    }
+  }
   d_->views.clear();
 }

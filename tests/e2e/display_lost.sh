@@ -44,7 +44,8 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work
 xvfb_pid=$!
 display_named() { [ -s "$work/display" ]; }
 wait_for 20 display_named || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 
 # A user of their own, as in a desktop session (Qt warns without a runtime folder).
 export HOME="$work/home"
