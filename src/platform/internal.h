@@ -19,6 +19,9 @@ namespace platform {
 
 // True between RuntimeInit and RuntimeExit.
 bool RuntimeStarted();
+// True once the process has begun to end through exit(), as Qt ends it when its display goes away. From then on
+// Qt's own objects may already be torn down, so the framework calls into Qt no more.
+bool ProcessEnding();
 // Throws RuntimeError when the runtime has not been started (no application object of Qt to build on).
 void RequireRuntime();
 

@@ -59,6 +59,12 @@ int qtArgc = 1;
 char qtProgramName[] = "umsatzbote";
 char* qtArgv[] = {qtProgramName, nullptr};
 
+// Set by the exit handler below. Kept apart from RuntimeState: RuntimeExit empties that, and the flag must hold
+// until the process is gone.
+bool processEnding = false;
+
+void MarkProcessEnding() { processEnding = true; }
+
 constexpr const char* kNoDisplay = "Umsatzbote braucht eine grafische Anzeige: ";
 
 // Whether a display is named at all; otherwise why not. Whether the one named can be reached is learnt while Qt
@@ -189,6 +195,10 @@ std::string Describe(const std::exception_ptr& error) {
 bool RuntimeInit() {
   auto& s = S();
   if (s.started) return true;
+  // Registered after the program's static objects were made, so it runs before they are destroyed: a menu bar
+  // destroyed then learns that Qt may be gone already.
+  static const bool exitHandler = std::atexit(MarkProcessEnding) == 0;
+  static_cast<void>(exitHandler);
   if (QCoreApplication::instance() == nullptr) {
     std::string reason;
     if (!DisplayAvailable(reason)) {
@@ -307,6 +317,8 @@ std::optional<FileTypeRegistration> RuntimeFindFileType(std::string_view name) {
 namespace platform {
 
 bool RuntimeStarted() { return S().started; }
+
+bool ProcessEnding() { return processEnding; }
 
 void RequireRuntime() {
   if (!S().started) throw RuntimeError("Die Laufzeit ist nicht gestartet");

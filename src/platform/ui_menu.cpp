@@ -192,6 +192,13 @@ class MenuViewImpl final : public QObject, public MenuView {
     if (gone) gone();
   }
 
+  // The tree is being destroyed at the end of the process, after Qt: the view forgets it without a call into Qt.
+  // Nothing will show it again.
+  void Abandon() {
+    bar_ = nullptr;
+    gone_ = nullptr;
+  }
+
  private:
   void Clear() {
     editItems_.clear();
@@ -228,6 +235,7 @@ class MenuViewImpl final : public QObject, public MenuView {
   // The Edit items work on the focused edit field and are disabled while none has the focus; on a read-only
   // field only copying is possible.
   void UpdateEditItems() {
+    if (bar_ == nullptr) return;
     auto* field = qobject_cast<QLineEdit*>(FocusedEditField());
     for (auto& [action, item] : editItems_) {
       if (action == nullptr) continue;
@@ -259,6 +267,12 @@ void MenuItem::Changed() {
 MenuBar::~MenuBar() {
   if (Application* app = RuntimeAppObject(); app != nullptr && app->GetMenuBar() == this) app->SetMenuBar(nullptr);
   const auto views = d_->views;
-  for (platform::MenuViewImpl* view : views) view->Gone();
+  for (platform::MenuViewImpl* view : views) {
+    if (platform::ProcessEnding()) {
+      view->Abandon();
+    } else {
+      view->Gone();
+    }
+  }
   d_->views.clear();
 }

@@ -73,6 +73,7 @@ struct Window::State {
   std::unique_ptr<platform::MenuView> menuView;
   std::vector<std::unique_ptr<RectControl>> controls;
   bool constructed = false;
+  bool built = false;  // Layout, CreateControls and Open have run: the window may be shown
   bool open = false;
 };
 
@@ -113,6 +114,7 @@ void Window::Constructor() {
     throw;
   }
   if (!d_->open) return;  // closed by its own Open handler
+  d_->built = true;
   UpdateGeometry();
   if (platform::BoolProperty(*this, "Visible", true)) {
     if (platform::BoolProperty(*this, "FullScreen", false)) {
@@ -231,7 +233,9 @@ void Window::ApplyProperty(const std::string& name, const PropertyValue& value) 
              SameName(name, "MaximizeButton")) {
     UpdateFlags();
   } else if (SameName(name, "Visible")) {
-    if (d_->constructed && d_->open) top->setVisible(platform::AsBool(name, value));
+    // Shown only once built: the flags set after "Visible" in a property list would otherwise change a shown
+    // window, which fixes its place on the screen instead of leaving it to the window manager.
+    if (d_->built && d_->open) top->setVisible(platform::AsBool(name, value));
   } else if (SameName(name, "HasBackColor") || SameName(name, "BackColor")) {
     const auto has = Property("HasBackColor");
     const auto color = Property("BackColor");
@@ -246,7 +250,7 @@ void Window::ApplyProperty(const std::string& name, const PropertyValue& value) 
     if (d_->menuView) d_->menuView->Widget()->setVisible(platform::AsBool(name, value));
     UpdateGeometry();
   } else if (SameName(name, "FullScreen")) {
-    if (d_->constructed && d_->open && top->isVisible()) {
+    if (d_->built && d_->open && top->isVisible()) {
       platform::AsBool(name, value) ? top->showFullScreen() : top->showNormal();
     }
   }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The whole road of one import, as a user takes it, in a real X window: start Umsatzbote on its own Xvfb, type
 # the account name, choose the statement file in the open-file dialog, send, confirm "Script ausgeführt" with
-# "OK", quit with Ctrl+Q. Then the exit status must be 0 and a recording booking script in the user's data
-# folder must have received one run per data row with the eight expected arguments.
+# "OK", quit with Ctrl+Q. Neither window may be pinned to a place on the screen. Then the exit status must be 0
+# and a recording booking script in the user's data folder must have received one run per data row with the
+# eight expected arguments.
 #
 #   whole_road.sh PROGRAM STATEMENT EXPECTED
 #
@@ -76,6 +77,15 @@ click_at() {
 
 program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 
+# The window manager places a new window where it places any: the window's size hints name no location (a
+# window whose position was fixed carries a "user specified location" or a "program specified location").
+placed_by_window_manager() {
+  local hints
+  hints=$(xprop -id "$1" WM_NORMAL_HINTS) || fail "xprop could not read the size hints of $2"
+  if grep -qi 'location' <<<"$hints"; then fail "$2 is pinned to a place on the screen:$(printf '\n%s' "$hints")"; fi
+}
+command -v xprop >/dev/null || fail "xprop (package x11-utils) is needed"
+
 # --- the display
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
@@ -106,6 +116,7 @@ program_pid=$!
 
 main=$(window_titled '^Umsatzbote v1\.0') || true
 [ -n "$main" ] || fail "the main window \"Umsatzbote v1.0\" did not open"
+placed_by_window_manager "$main" "the main window"
 focus "$main"
 
 # The account name, into the field beside "Name des Kontos:" (137,106 208x22).
@@ -126,6 +137,7 @@ focus "$main"
 click_at "$main" 83 228
 confirmation=$(window_titled '^Best.+tigung') || true
 [ -n "$confirmation" ] || fail "the confirmation window \"Bestätigung\" did not open"
+placed_by_window_manager "$confirmation" "the confirmation window"
 # "OK" is its default button.
 focus "$confirmation"
 xdotool key Return

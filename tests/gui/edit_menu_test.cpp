@@ -80,11 +80,15 @@ TEST_F(EditMenuTest, TheItemsAreDisabledWhileNoEditFieldHasTheFocus) {
   for (const char* name : items) EXPECT_FALSE(MenuAction(*window, name)->isEnabled()) << name;
   EXPECT_TRUE(MenuAction(*window, "FileQuit")->isEnabled());
 
-  // Chosen anyway (by its shortcut while disabled, say), an item changes nothing.
+  // Qt itself drops a disabled item's trigger. Reached anyway, the framework's action for the item acts on the
+  // focused edit field only: with none, no field changes.
   QGuiApplication::clipboard()->setText("fremd");
   Field("ed_a")->setText("bleibt");
-  Choose("EditPaste");
-  EXPECT_EQ(Field("ed_a")->text(), "bleibt");
+  QAction* paste = MenuAction(*window, "EditPaste");
+  paste->setEnabled(true);
+  paste->trigger();
+  EXPECT_EQ(Field("ed_a")->text().toStdString(), "bleibt");
+  EXPECT_EQ(Field("ed_b")->text().toStdString(), "");
 }
 
 }  // namespace

@@ -102,9 +102,10 @@ TEST_F(MenuBarTest, TheApplicationAndTheWindowShowTheSameBarAndLetGoOfItAtTheRel
   EXPECT_EQ(shown->actions()[1]->text(), "Bearbeiten");
   QMenu* edit = shown->actions()[1]->menu();
   ASSERT_NE(edit, nullptr);
+  // The separator is drawn as a line, not as an item titled "-".
   QStringList texts;
-  for (QAction* a : edit->actions()) texts << (a->isSeparator() ? "-" : a->text());
-  EXPECT_EQ(texts, (QStringList{"Undo", "-", "Ausschneiden", "Kopieren", "Einfügen", "Löschen"}));
+  for (QAction* a : edit->actions()) texts << (a->isSeparator() ? "<Trennlinie>" : a->text());
+  EXPECT_EQ(texts.join(" | ").toStdString(), "Undo | <Trennlinie> | Ausschneiden | Kopieren | Einfügen | Löschen");
   EXPECT_EQ(MenuAction(w, "FileQuit")->shortcut(), QKeySequence("Ctrl+Q"));
   EXPECT_EQ(MenuAction(w, "EditPaste")->shortcut(), QKeySequence("Ctrl+V"));
   EXPECT_TRUE(MenuAction(w, "EditClear")->shortcut().isEmpty());

@@ -180,6 +180,20 @@ TEST_F(ShellRunTest, AnExceptionInStartUpIsReportedAndTheStopStillRunsInFull) {
   EXPECT_FALSE(At(ShellStep::FileTypeReleased).fileType);
 }
 
+TEST_F(ShellRunTest, AnExceptionOfATypeOutsideTheStandardLibraryIsReportedAsWell) {
+  struct KeinStandardFehler {};
+  onStep = [](ShellStep step) {
+    if (step == ShellStep::FileTypeRegistered) throw KeinStandardFehler{};
+  };
+
+  EXPECT_EQ(UmsatzboteMain(), 1);
+
+  EXPECT_EQ(Steps(), (std::vector<ShellStep>{ShellStep::FileTypeRegistered, ShellStep::MainReturned,
+                                             ShellStep::FileTypeReleased, ShellStep::MenuBarReleased}));
+  ASSERT_EQ(modal.messages.size(), 1u);
+  EXPECT_EQ(modal.messages[0].rfind("Unerwarteter Fehler", 0), 0u) << modal.messages[0];
+}
+
 TEST_F(ShellRunTest, AnExceptionFromAHandlerEndsTheLoopIsReportedAndTheStopStillRunsInFull) {
   onStep = [](ShellStep step) {
     if (step != ShellStep::MainWindowOpened) return;

@@ -31,8 +31,11 @@ TEST_F(WindowTest, ConstructionRaisesTheEventsOpensTheWindowAndTheFrameworkHolds
   auto* w = new TestWindow("Probe.Probe");
   w->onLayout = [&](TestWindow& self) {
     events.push_back("Layout");
+    // "Visible" in the list does not show the window yet; the flags after it must change a window not shown.
     RuntimeMassPropertySetter(self, {{"Width", 365}, {"Height", 258}, {"Title", std::string("Umsatzbote v1.0")},
-                                     {"Resizeable", false}, {"MacProcID", 0}});
+                                     {"Visible", true}, {"Resizeable", false}, {"MaximizeButton", false},
+                                     {"MacProcID", 0}});
+    EXPECT_FALSE(self.Widget()->isVisible()) << "shown before it is built";
   };
   w->onCreateControls = [&](TestWindow&) { events.push_back("CreateControls"); };
   w->onOpen = [&](TestWindow& self) {
@@ -52,6 +55,8 @@ TEST_F(WindowTest, ConstructionRaisesTheEventsOpensTheWindowAndTheFrameworkHolds
   QWidget* top = w->Widget();
   EXPECT_EQ(top->minimumSize(), top->maximumSize());
   ASSERT_EQ(top->size(), QSize(365, 258));
+  // Nothing fixed its place on the screen: the window manager places it.
+  EXPECT_FALSE(top->testAttribute(Qt::WA_Moved));
   // Kept although it means nothing here.
   EXPECT_EQ(w->Property("MacProcID"), PropertyValue(std::int32_t{0}));
   EXPECT_THROW(w->Constructor(), RuntimeError);
