@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(g++ cmake ninja-build qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev mawk
-          qt6-translations-l10n xvfb xauth xdotool fonts-dejavu-core)
+          qt6-translations-l10n xvfb xauth xdotool x11-utils fonts-dejavu-core)
 
 install_missing() {
   local missing=()
