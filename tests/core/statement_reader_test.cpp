@@ -76,35 +76,59 @@ TEST(StatementLesen, SecondReadReplacesTheFirst) {
 }
 
 // A file that is missing or cannot be read gives the user's message and leaves both as they were: empty and 0
-// before any read, the earlier file's lines after one.
+// before any read, the earlier file's lines after one. Only "no such file" means missing; a path the system
+// cannot follow may well lead to a file, so it is one that cannot be read.
 TEST(StatementLesen, FailedReadChangesNothing) {
   TempDir dir;
-  const FolderItem fehlt(dir.Path() + "/fehlt.csv");
-  const FolderItem ordner(dir.Path());
+  const std::string datei = dir.Write("datei.csv", "x");
+  ASSERT_EQ(symlink("schleife-b", (dir.Path() + "/schleife-a").c_str()), 0);
+  ASSERT_EQ(symlink("schleife-a", (dir.Path() + "/schleife-b").c_str()), 0);
+  struct Case {
+    const char* name;
+    std::string path;
+    const char* meldung;
+  };
+  const Case cases[] = {
+      {"missing", dir.Path() + "/fehlt.csv", " ist nicht vorhanden"},
+      {"a file where a folder should be", datei + "/fehlt.csv", " ist nicht vorhanden"},
+      {"a folder", dir.Path(), " kann nicht gelesen werden"},
+      {"links in a loop", dir.Path() + "/schleife-a", " kann nicht gelesen werden"},
+  };
 
   Zeilen zeilen;
   std::int32_t anz_zeilen = 0;
-  EXPECT_EQ(StatementLesen(fehlt, zeilen, anz_zeilen), "Datei " + dir.Path() + "/fehlt.csv ist nicht vorhanden");
+  EXPECT_EQ(StatementLesen(FolderItem(cases[0].path), zeilen, anz_zeilen), "Datei " + cases[0].path + cases[0].meldung);
   EXPECT_TRUE(zeilen.empty());
   EXPECT_EQ(anz_zeilen, 0);
 
   ASSERT_EQ(StatementLesen(FolderItem(dir.Write("alt.csv", "k\nz1\nz2")), zeilen, anz_zeilen), std::nullopt);
-  EXPECT_EQ(StatementLesen(fehlt, zeilen, anz_zeilen), "Datei " + dir.Path() + "/fehlt.csv ist nicht vorhanden");
-  EXPECT_EQ(StatementLesen(ordner, zeilen, anz_zeilen), "Datei " + dir.Path() + " kann nicht gelesen werden");
-  EXPECT_EQ(zeilen, (Zeilen{"k", "z1", "z2"}));
-  EXPECT_EQ(anz_zeilen, 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(StatementLesen(FolderItem(c.path), zeilen, anz_zeilen), "Datei " + c.path + c.meldung);
+    EXPECT_EQ(zeilen, (Zeilen{"k", "z1", "z2"}));
+    EXPECT_EQ(anz_zeilen, 2);
+  }
 }
 
+// A file the user may not read, and one behind a folder the user may not enter: both are there.
 TEST(StatementLesen, FileWithoutReadPermission) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
   TempDir dir;
-  const std::string path = dir.Write("gesperrt.csv", "a\nb");
-  ASSERT_EQ(chmod(path.c_str(), 0), 0);
-  Zeilen zeilen{"alt"};
-  std::int32_t anz_zeilen = 0;
-  EXPECT_EQ(StatementLesen(FolderItem(path), zeilen, anz_zeilen), "Datei " + path + " kann nicht gelesen werden");
-  EXPECT_EQ(zeilen, Zeilen{"alt"});
-  EXPECT_EQ(anz_zeilen, 0);
+  const std::string gesperrt = dir.Write("gesperrt.csv", "a\nb");
+  ASSERT_EQ(chmod(gesperrt.c_str(), 0), 0);
+  const std::string ordner = dir.Path() + "/ordner";
+  ASSERT_EQ(mkdir(ordner.c_str(), 0700), 0);
+  const std::string dahinter = dir.Write("ordner/dahinter.csv", "a\nb");
+  ASSERT_EQ(chmod(ordner.c_str(), 0), 0);
+  for (const std::string& path : {gesperrt, dahinter}) {
+    SCOPED_TRACE(path);
+    Zeilen zeilen{"alt"};
+    std::int32_t anz_zeilen = 0;
+    EXPECT_EQ(StatementLesen(FolderItem(path), zeilen, anz_zeilen), "Datei " + path + " kann nicht gelesen werden");
+    EXPECT_EQ(zeilen, Zeilen{"alt"});
+    EXPECT_EQ(anz_zeilen, 0);
+  }
+  chmod(ordner.c_str(), 0700);  // so that the folder can be removed
 }
 
 }  // namespace
