@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "temp_dir.h"
 
 namespace {
@@ -65,14 +67,44 @@ TEST(StatementLesen, SecondReadReplacesTheFirst) {
   TempDir dir;
   Zeilen zeilen;
   std::int32_t anz_zeilen = 0;
-  const Zeilen* const same = &zeilen;
   ASSERT_EQ(StatementLesen(FolderItem(dir.Write("zehn.csv", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n")), zeilen, anz_zeilen),
             std::nullopt);
   ASSERT_EQ(anz_zeilen, 9);
   ASSERT_EQ(StatementLesen(FolderItem(dir.Write("drei.csv", "a\nb\nc")), zeilen, anz_zeilen), std::nullopt);
   EXPECT_EQ(zeilen, (Zeilen{"a", "b", "c"}));
   EXPECT_EQ(anz_zeilen, 2);
-  EXPECT_EQ(&zeilen, same);
+  EXPECT_LT(zeilen.capacity(), 10u);  // no room kept for the first file's ten lines
+}
+
+// Bytes of this process held in memory, as the system counts them.
+std::size_t Resident() {
+  std::size_t size = 0, resident = 0;
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (statm == nullptr || std::fscanf(statm, "%zu %zu", &size, &resident) != 2) resident = 0;
+  if (statm != nullptr) std::fclose(statm);
+  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// The memory of a large statement's lines goes back to the system once a small one has replaced them, not
+// only to the allocator: the program may stay open for hours after a large file was chosen by mistake.
+TEST(StatementLesen, SmallReadGivesBackTheMemoryOfALargeOne) {
+  TempDir dir;
+  const std::string gross = dir.Write("gross.csv", Repeat(std::string(100, 'x') + "\n", 500000));
+  const std::string klein = dir.Write("klein.csv", "a\nb\nc");
+  Zeilen zeilen;
+  std::int32_t anz_zeilen = 0;
+  const std::size_t vorher = Resident();
+  ASSERT_EQ(StatementLesen(FolderItem(gross), zeilen, anz_zeilen), std::nullopt);
+  const std::size_t gross_gelesen = Resident();
+  ASSERT_GT(gross_gelesen, vorher + (50u << 20)) << "the large file's lines should take room";
+  // What the program allocates while the lines are held (the file dialog, the window's texts) comes after them
+  // in memory and stays, so the freed lines are not simply at the end of the heap, where they would go back by
+  // themselves.
+  const Zeilen danach(1000, std::string(1000, 'y'));
+  ASSERT_EQ(StatementLesen(FolderItem(klein), zeilen, anz_zeilen), std::nullopt);
+  EXPECT_LT(Resident(), vorher + (gross_gelesen - vorher) / 4)
+      << "resident before: " << vorher << ", after the large file: " << gross_gelesen << ", after the small one: "
+      << Resident();
 }
 
 // A file that is missing or cannot be read gives the user's message and leaves both as they were: empty and 0
