@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
 
 #include "import/statement_reader.h"
-#include "platform/date.h"
 #include "platform/script.h"
 
 namespace {
@@ -32,11 +32,14 @@ std::vector<Buchung> Erzeugen(const Zeilen& zeilen, const std::string& konto = k
   return uebergeben;
 }
 
-// The date text a fresh holder gives: what a row shows before any date was parsed.
+// Today by the system's clock, worked out here without the framework's Date: what a row shows before any date
+// was parsed.
 std::string Heute() {
-  const Date heute;
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d.%02d.%d", heute.Day(), heute.Month(), heute.Year());
+  const std::time_t jetzt = std::time(nullptr);
+  std::tm lokal{};
+  localtime_r(&jetzt, &lokal);
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d.%02d.%d", lokal.tm_mday, lokal.tm_mon + 1, lokal.tm_year + 1900);
   return text;
 }
 
@@ -113,6 +116,11 @@ TEST(BuchungenErzeugen, DatesShareOneHolder) {
   EXPECT_EQ((Buchung{b[1][0], b[1][1]}), (Buchung{"05.03.2008", "31.12.2009"}));
   EXPECT_EQ((Buchung{b[2][0], b[2][1]}), (Buchung{"31.12.2009", "31.12.2009"}));  // failed parses keep it
   EXPECT_EQ((Buchung{b[3][0], b[3][1]}), (Buchung{"02.01.2010", "02.01.2010"}));
+
+  // Every send starts a holder of its own: the last send's dates do not carry over into the next.
+  const auto zweiter = Erzeugen({"Datum;Valuta", ";"});
+  ASSERT_EQ(zweiter.size(), 1u);
+  EXPECT_EQ((Buchung{zweiter[0][0], zweiter[0][1]}), (Buchung{Heute(), Heute()}));
 }
 
 TEST(BuchungenErzeugen, OneHandOverPerRowInOrder) {
