@@ -9,6 +9,7 @@
 
 #include "import/statement_reader.h"
 #include "platform/script.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -156,6 +157,21 @@ TEST(BuchungenErzeugen, FailedHandOverStopsAtItsRow) {
     EXPECT_EQ(e.grund, "Skript 168 endete mit Status 3");
   }
   EXPECT_EQ(calls, 3);
+}
+
+// Quotes go line by line before the cut, so a ";" inside a quoted field still ends the field there, and the
+// fields after it move one column on.
+TEST(BuchungenErzeugen, SemicolonInQuotesStillCuts) {
+  TempDir dir;
+  const std::string path = dir.Write("auszug.csv",
+                                     "\"Verwendungszweck\";\"Zahlungspflichtiger/-empf\xE4nger\";\"Betrag\"\r\n"
+                                     "\"Miete; M\xE4rz\";\"Vermieter\";\"-700\"\r\n");
+  Zeilen zeilen;
+  std::int32_t anz_zeilen = 0;
+  ASSERT_EQ(StatementLesen(FolderItem(path), zeilen, anz_zeilen), std::nullopt);
+  const auto b = Erzeugen(zeilen);
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_EQ((Buchung{b[0][7], b[0][6], b[0][2], b[0][3]}), (Buchung{"Miete", " März", "Vermieter00", "Unbekannt"}));
 }
 
 // A real statement: Latin-1, CR LF, quoted fields with quotes inside, umlauts in the column names.
