@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "read_fault.h"
 #include "temp_dir.h"
 
 namespace {
@@ -140,6 +141,19 @@ TEST(StatementLesen, FailedReadChangesNothing) {
     EXPECT_EQ(zeilen, (Zeilen{"k", "z1", "z2"}));
     EXPECT_EQ(anz_zeilen, 2);
   }
+}
+
+// A read that fails part way, after the first block's lines were taken, leaves both as they were too.
+TEST(StatementLesen, ReadErrorAfterTheFirstBlockChangesNothing) {
+  TempDir dir;
+  const std::string path = dir.Write("defekt.csv", Repeat("zeile\n", 3 * static_cast<int>(kBlock) / 6));
+  Zeilen zeilen{"k", "z1"};
+  std::int32_t anz_zeilen = 1;
+  const ReadFault fehler(path, kBlock);
+  EXPECT_EQ(StatementLesen(FolderItem(path), zeilen, anz_zeilen), "Datei " + path + " kann nicht gelesen werden");
+  EXPECT_EQ(fehler.Failures(), 1);
+  EXPECT_EQ(zeilen, (Zeilen{"k", "z1"}));
+  EXPECT_EQ(anz_zeilen, 1);
 }
 
 // A file the user may not read, and one behind a folder the user may not enter: both are there.
