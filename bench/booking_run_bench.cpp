@@ -1,10 +1,11 @@
 // Reading a large statement and building its bookings (with a hand-over that does nothing), side by side with
-// mawk cutting the same file's fields; and the peak memory of one such run.
+// mawk cutting the same file's fields; the peak memory of one such run; and the building of the same short rows
+// under a header of nine columns and under one of 100,000, side by side.
 //
 //   build/bench/booking_run_bench [benchmark flags]
 //
 // The statement (1,000,000 rows, about 140 MB, ISO 8859-1, quoted fields, umlauts) is written into a temporary
-// folder at the start and removed at the end.
+// folder at the start and removed at the end. The short rows are built in memory, read already.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "import/booking_builder.h"
 #include "import/statement_reader.h"
@@ -28,6 +30,8 @@ extern char** environ;
 namespace {
 
 constexpr int kRows = 1000000;
+constexpr int kShortRows = 100000;
+constexpr int kWideColumns = 100000;
 
 // Writes the statement: a header and kRows data rows of varied, realistic fields, in ISO 8859-1.
 void WriteStatement(const std::string& path) {
@@ -72,6 +76,35 @@ void ReadAndBuild(const std::string& path) {
   BuchungenErzeugen(zeilen, anz_zeilen, "Girokonto", [](const std::vector<Variant>& buchung) {
     benchmark::DoNotOptimize(buchung.data());
   });
+}
+
+// A statement as read: the header, then kShortRows short rows under it.
+std::vector<std::string> ShortRows(std::string kopf) {
+  std::vector<std::string> zeilen{std::move(kopf)};
+  char row[128];
+  for (int i = 0; i < kShortRows; ++i) {
+    const int day = 1 + i % 28;
+    const int n = std::snprintf(row, sizeof row, "%02d.03.2008;%d.3.08;%d.3.2008;Partner %d;Zweck;%s%d,%02d;EUR;;", day,
+                                day, day, i % 100, i % 2 == 0 ? "-" : "", i % 1000, i % 100);
+    zeilen.emplace_back(row, static_cast<std::size_t>(n));
+  }
+  return zeilen;
+}
+
+// The statement's nine columns; the wide header names the same nine first, then columns no row fills.
+const std::string kNineColumns =
+    "Buchungstag;Datum;Valuta;Zahlungspflichtiger/-empfänger;Verwendungszweck;Betrag;Währung;Kategorie;"
+    "Unterkategorie";
+
+std::string WideHeader() {
+  std::string kopf = kNineColumns;
+  for (int i = 10; i <= kWideColumns; ++i) kopf += ";Spalte" + std::to_string(i);
+  return kopf;
+}
+
+void Build(const std::vector<std::string>& zeilen) {
+  BuchungenErzeugen(zeilen, static_cast<std::int32_t>(zeilen.size()) - 1, "Girokonto",
+                    [](const std::vector<Variant>& buchung) { benchmark::DoNotOptimize(buchung.data()); });
 }
 
 // Starts the program, waits for it and gives its wait status; the peak resident memory in KiB if asked.
@@ -130,6 +163,17 @@ int main(int argc, char** argv) {
     throughput(state);
   })->Iterations(1)->Repetitions(5)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond)->UseRealTime();
 
+  const std::vector<std::string> narrow = ShortRows(kNineColumns);
+  const std::vector<std::string> wide = ShortRows(WideHeader());
+  benchmark::RegisterBenchmark("BuildNineColumns", [&](benchmark::State& state) {
+    for (auto _ : state) Build(narrow);
+    state.SetItemsProcessed(std::int64_t{kShortRows} * state.iterations());
+  })->Repetitions(5)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark("BuildWideHeader", [&](benchmark::State& state) {
+    for (auto _ : state) Build(wide);
+    state.SetItemsProcessed(std::int64_t{kShortRows} * state.iterations());
+  })->Repetitions(5)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond)->UseRealTime();
+
   MedianRecorder recorder;
   RunSideBySide(argc, argv, recorder);
 
@@ -142,6 +186,11 @@ int main(int argc, char** argv) {
   std::printf("Peak memory of one read and build: %.1f MB, %.2fx the file (target at most 2.50x) %s\n",
               static_cast<double>(peak_kib) * 1024 / 1e6, static_cast<double>(peak_kib) * 1024 / bytes,
               static_cast<double>(peak_kib) * 1024 <= 2.5 * bytes ? "ok" : "OVER");
+
+  std::printf("\nShort rows: %d, under 9 columns: %.1f ms, under %d columns: %.1f ms\n", kShortRows,
+              recorder.Seconds("BuildNineColumns") * 1e3, kWideColumns, recorder.Seconds("BuildWideHeader") * 1e3);
+  PrintRatio("Build under the wide header against 9 columns", recorder.Seconds("BuildWideHeader"),
+             recorder.Seconds("BuildNineColumns"), 2.0);
 
   std::filesystem::remove_all(dir);
   return 0;

@@ -1,5 +1,6 @@
 #include "import/booking_builder.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstring>
@@ -31,10 +32,12 @@ std::uint64_t Semikolons(std::uint64_t w) {
   return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
-// Cuts a line into felder[1..n] in one pass: the pieces between its ";", missing ones empty, those beyond n
-// ignored. felder[0] stays empty. The pieces point into the line. The ";" are found eight bytes at a time,
-// which matters at a million rows.
-void Schneiden(std::string_view zeile, std::vector<std::string_view>& felder) {
+// Cuts a line into felder[1..n] in one pass: the pieces between its ";", those beyond n ignored; returns how
+// many it cut (at most n). The slots after those keep whatever they held: a line with fewer fields is not made
+// to pay for the slots it lacks, so a caller reads a slot past the returned count as empty. felder[0] stays
+// empty. The pieces point into the line. The ";" are found eight bytes at a time, which matters at a million
+// rows.
+std::size_t Schneiden(std::string_view zeile, std::vector<std::string_view>& felder) {
   static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
   const std::size_t n = felder.size() - 1;
   const char* const p = zeile.data();
@@ -57,8 +60,8 @@ void Schneiden(std::string_view zeile, std::vector<std::string_view>& felder) {
     if (p[at] == ';') feld_bis(at);
   }
   if (i <= n) feld_bis(size);             // the last field runs to the line's end
-  for (; i <= n; ++i) felder[i] = {};     // fields the line lacks are empty
   RuntimeBackgroundTask();                // once per cut line: the cut is one pass
+  return i - 1;
 }
 
 Spalten SpaltenFinden(const std::vector<std::string_view>& felder) {
@@ -130,6 +133,11 @@ void BuchungenErzeugen(const std::vector<std::string>& zeilen, std::int32_t anz_
   std::vector<std::string_view> felder(static_cast<std::size_t>(n) + 1);
   Schneiden(kopf, felder);
   const Spalten spalten = SpaltenFinden(felder);
+  // A row needs slots only up to the last column a booking takes, however many more the header names.
+  const std::int32_t letzte = std::max({spalten.datum, spalten.valuta, spalten.betrag, spalten.unterkategorie,
+                                        spalten.kategorie, spalten.zahlungspartner, spalten.zweck});
+  felder.resize(static_cast<std::size_t>(letzte) + 1);
+  felder.shrink_to_fit();
 
   // One list of eight texts serves every row: its texts are overwritten, which keeps their memory, so that a
   // row costs next to no allocation. Each hand-over still sees the whole booking of its own row.
@@ -137,18 +145,22 @@ void BuchungenErzeugen(const std::vector<std::string>& zeilen, std::int32_t anz_
   auto wert = [&buchung](std::size_t i) -> std::string& { return std::get<std::string>(buchung[i]); };
 
   for (std::int32_t r = 1; r <= anz_zeilen; ++r) {
-    Schneiden(zeilen.at(static_cast<std::size_t>(r)), felder);
+    const std::size_t geschnitten = Schneiden(zeilen.at(static_cast<std::size_t>(r)), felder);
+    auto feld = [&](std::int32_t spalte) {
+      return static_cast<std::size_t>(spalte) <= geschnitten ? felder[static_cast<std::size_t>(spalte)]
+                                                              : std::string_view();
+    };
 
-    Datumstext(felder[spalten.datum], halter, wert(0));
-    Datumstext(felder[spalten.valuta], halter, wert(1));
-    const bool ausgehend = BetragAusFeld(felder[spalten.betrag], wert(2));
+    Datumstext(feld(spalten.datum), halter, wert(0));
+    Datumstext(feld(spalten.valuta), halter, wert(1));
+    const bool ausgehend = BetragAusFeld(feld(spalten.betrag), wert(2));
     wert(3) = ausgehend ? kontoname : kUnbekannt;
     wert(4) = ausgehend ? kUnbekannt : kontoname;
-    const std::string_view unterkategorie = felder[spalten.unterkategorie];
-    const std::string_view kategorie = felder[spalten.kategorie];
+    const std::string_view unterkategorie = feld(spalten.unterkategorie);
+    const std::string_view kategorie = feld(spalten.kategorie);
     wert(5) = !unterkategorie.empty() ? unterkategorie : !kategorie.empty() ? kategorie : "Sonstiges";
-    wert(6) = felder[spalten.zahlungspartner];
-    wert(7) = felder[spalten.zweck];
+    wert(6) = feld(spalten.zahlungspartner);
+    wert(7) = feld(spalten.zweck);
     try {
       uebergabe(buchung);
     } catch (const ScriptError& e) {

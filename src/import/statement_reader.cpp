@@ -1,6 +1,7 @@
 #include "import/statement_reader.h"
 
 #include "platform/background_task.h"
+#include "platform/memory.h"
 
 std::optional<std::string> StatementLesen(const FolderItem& f, std::vector<std::string>& zeilen,
                                           std::int32_t& anz_zeilen) {
@@ -24,5 +25,8 @@ std::optional<std::string> StatementLesen(const FolderItem& f, std::vector<std::
 
   zeilen = std::move(gelesen);
   anz_zeilen = static_cast<std::int32_t>(zeilen.size()) - 1;
+  // The earlier file's lines are freed now; a large statement chosen before a small one must not keep the
+  // program at its size.
+  RuntimeReleaseFreeMemory();
   return std::nullopt;
 }

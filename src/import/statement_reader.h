@@ -10,7 +10,8 @@
 
 // Reads every line of the file, in file order, into zeilen (its contents replaced) and sets anz_zeilen to the
 // last index. Each line is decoded as ISO 8859-1, converted to Mac OS Roman, stripped of trailing white space
-// and then of every double quote; blank lines stay, and there is always at least one line. Returns nullopt.
+// and then of every double quote; blank lines stay, and there is always at least one line. The memory of the
+// lines it replaced goes back to the system. Returns nullopt.
 //
 // When the file does not exist, or exists but cannot be read, returns the message for the user ("Datei " +
 // path + " ist nicht vorhanden" / " kann nicht gelesen werden") and leaves zeilen and anz_zeilen exactly as

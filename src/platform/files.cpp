@@ -132,7 +132,10 @@ const std::string& FolderItem::AbsolutePath() const { return path_; }
 
 bool FolderItem::Exists() const {
   struct stat st;
-  return ::stat(path_.c_str(), &st) == 0;
+  if (::stat(path_.c_str(), &st) == 0) return true;
+  // Only these say that nothing is there. Any other failure (a folder on the way the user may not enter, links
+  // in a loop) hides what is there, and opening it then tells why it cannot be read.
+  return errno != ENOENT && errno != ENOTDIR;
 }
 
 std::unique_ptr<TextInputStream> FolderItem::OpenAsTextFile() const {

@@ -23,7 +23,9 @@ class FolderItem {
 
   std::string Name() const;                 // the last path component
   const std::string& AbsolutePath() const;  // the full path as given (absolute)
-  bool Exists() const;                      // true while something exists at the path
+  // False only when the system says nothing is at the path (no such file, or a file where a folder should be);
+  // a path it cannot look at (no permission on a folder on the way, links in a loop) counts as existing.
+  bool Exists() const;
 
   // Opens the file for reading from its start. Throws FileError (with the system's reason) when it cannot be
   // opened as a file: missing, no permission, a folder.

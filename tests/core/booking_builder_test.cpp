@@ -5,10 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
 
 #include "import/statement_reader.h"
-#include "platform/date.h"
 #include "platform/script.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -32,11 +33,14 @@ std::vector<Buchung> Erzeugen(const Zeilen& zeilen, const std::string& konto = k
   return uebergeben;
 }
 
-// The date text a fresh holder gives: what a row shows before any date was parsed.
+// Today by the system's clock, worked out here without the framework's Date: what a row shows before any date
+// was parsed.
 std::string Heute() {
-  const Date heute;
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d.%02d.%d", heute.Day(), heute.Month(), heute.Year());
+  const std::time_t jetzt = std::time(nullptr);
+  std::tm lokal{};
+  localtime_r(&jetzt, &lokal);
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d.%02d.%d", lokal.tm_mday, lokal.tm_mon + 1, lokal.tm_year + 1900);
   return text;
 }
 
@@ -113,6 +117,11 @@ TEST(BuchungenErzeugen, DatesShareOneHolder) {
   EXPECT_EQ((Buchung{b[1][0], b[1][1]}), (Buchung{"05.03.2008", "31.12.2009"}));
   EXPECT_EQ((Buchung{b[2][0], b[2][1]}), (Buchung{"31.12.2009", "31.12.2009"}));  // failed parses keep it
   EXPECT_EQ((Buchung{b[3][0], b[3][1]}), (Buchung{"02.01.2010", "02.01.2010"}));
+
+  // Every send starts a holder of its own: the last send's dates do not carry over into the next.
+  const auto zweiter = Erzeugen({"Datum;Valuta", ";"});
+  ASSERT_EQ(zweiter.size(), 1u);
+  EXPECT_EQ((Buchung{zweiter[0][0], zweiter[0][1]}), (Buchung{Heute(), Heute()}));
 }
 
 TEST(BuchungenErzeugen, OneHandOverPerRowInOrder) {
@@ -148,6 +157,21 @@ TEST(BuchungenErzeugen, FailedHandOverStopsAtItsRow) {
     EXPECT_EQ(e.grund, "Skript 168 endete mit Status 3");
   }
   EXPECT_EQ(calls, 3);
+}
+
+// Quotes go line by line before the cut, so a ";" inside a quoted field still ends the field there, and the
+// fields after it move one column on.
+TEST(BuchungenErzeugen, SemicolonInQuotesStillCuts) {
+  TempDir dir;
+  const std::string path = dir.Write("auszug.csv",
+                                     "\"Verwendungszweck\";\"Zahlungspflichtiger/-empf\xE4nger\";\"Betrag\"\r\n"
+                                     "\"Miete; M\xE4rz\";\"Vermieter\";\"-700\"\r\n");
+  Zeilen zeilen;
+  std::int32_t anz_zeilen = 0;
+  ASSERT_EQ(StatementLesen(FolderItem(path), zeilen, anz_zeilen), std::nullopt);
+  const auto b = Erzeugen(zeilen);
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_EQ((Buchung{b[0][7], b[0][6], b[0][2], b[0][3]}), (Buchung{"Miete", " März", "Vermieter00", "Unbekannt"}));
 }
 
 // A real statement: Latin-1, CR LF, quoted fields with quotes inside, umlauts in the column names.
