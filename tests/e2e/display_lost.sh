@@ -9,43 +9,10 @@
 set -uo pipefail
 
 program=$1
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
+# shellcheck source=own_display.sh
+source "$(dirname "$0")/own_display.sh"
 
-cleanup() {
-  if [ -n "$program_pid" ]; then kill -KILL "$program_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- the program's standard error:" >&2
-  cat "$work/program.err" >&2 2>/dev/null
-  exit 1
-}
-
-# Polls cond (a command) every 50 ms until it succeeds or the seconds are up.
-wait_for() {
-  local seconds=$1
-  shift
-  local tries=$((seconds * 20))
-  while ! "$@"; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.05
-  done
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-display_named() { [ -s "$work/display" ]; }
-wait_for 20 display_named || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
+start_xvfb
 
 # A user of their own, as in a desktop session (Qt warns without a runtime folder).
 export HOME="$work/home"

@@ -16,38 +16,8 @@ statement=$2
 expected=$3
 account="Girokonto"
 
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-
-cleanup() {
-  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  if [ -s "$work/program.err" ]; then
-    echo "--- the program's standard error:" >&2
-    cat "$work/program.err" >&2
-  fi
-  exit 1
-}
-
-# Polls cond (a command) every 50 ms until it succeeds or the seconds are up.
-wait_for() {
-  local seconds=$1
-  shift
-  local tries=$((seconds * 20))
-  while ! "$@"; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.05
-  done
-}
+# shellcheck source=own_display.sh
+source "$(dirname "$0")/own_display.sh"
 
 # The first visible window whose title matches the regular expression; waits up to 20 s for one. Polled rather
 # than "search --sync": a search ends with an X error when some window goes away while it looks.
@@ -87,11 +57,7 @@ placed_by_window_manager() {
 command -v xprop >/dev/null || fail "xprop (package x11-utils) is needed"
 
 # --- the display
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-display_named() { [ -s "$work/display" ]; }
-wait_for 20 display_named || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_xvfb
 
 # --- a user of their own, with a recording booking script where the program looks first
 export HOME="$work/home"
